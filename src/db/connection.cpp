@@ -1,0 +1,346 @@
+#include "db/connection.h"
+
+#include "db/connection_string.h"
+#include "db/db_error.h"
+#include "db/recordset.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <algorithm>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace morvane::db {
+
+namespace {
+
+constexpr auto kPasswordTable = "MorvaneFilePassword";
+
+QString newConnectionName()
+{
+    return QStringLiteral("morvane-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString passwordHash(const QString& salt, const QString& password)
+{
+    QByteArray data = salt.toUtf8();
+    data += '\0';
+    data += password.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+bool looksLikeSqliteFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return head == QByteArray("SQLite format 3\0", 16);
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.data());
+    return nullptr;
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.driverText();
+    return t;
+}
+
+}  // namespace
+
+// Prepared statements of the connection, reused for statements run with bound values.
+struct Connection::Cache {
+    static constexpr size_t kMax = 32;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
+    std::vector<QString> order;  // oldest first
+};
+
+Connection::Connection() : cache_(std::make_unique<Cache>()) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::isOpen() const
+{
+    if (engine_ == Engine::None)
+        return false;
+    return QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+void Connection::requireOpen() const
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the connection is closed");
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        throw DbError("Operation is not allowed when the connection is open");
+    const ConnectionString cs = ConnectionString::parse(connectionString_);
+    const QString driver = cs.valueOr(QStringLiteral("driver"));
+    if (!driver.isEmpty() && isOdbcDriverInstalled(driver)) {
+        openOdbc();
+    } else if (isAccessDriverName(driver)) {
+        openEmbedded(cs.valueOr(QStringLiteral("dbq")), cs.valueOr(QStringLiteral("pwd")));
+    } else if (driver.isEmpty() && cs.value(QStringLiteral("dsn"))) {
+        openOdbc();
+    } else {
+        throw DbError(QStringLiteral("Data source name not found and no default driver specified (%1)")
+                          .arg(driver));
+    }
+}
+
+void Connection::openEmbedded(const QString& path, const QString& password)
+{
+    if (path.isEmpty())
+        throw DbError("No database file given");
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(QStringLiteral("Could not find file '%1'").arg(path));
+    if (!looksLikeSqliteFile(path))
+        throw DbError(QStringLiteral("Unrecognized database format '%1'").arg(path));
+
+    name_ = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        const int timeoutMs = std::max(1, commandTimeout_) * 1000;
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeoutMs));
+        if (!db.open()) {
+            const QString why = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw DbError(QStringLiteral("Could not open '%1': %2").arg(path, why));
+        }
+    }
+    engine_ = Engine::EmbeddedSqlite;
+    // A file that carries a password opens only with that password.
+    try {
+        QSqlQuery probe(database());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            throw DbError(QStringLiteral("Unrecognized database format '%1'").arg(path));
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(QString::fromLatin1(kPasswordTable));
+        if (q.exec() && q.next()) {
+            QSqlQuery p(database());
+            if (!p.exec(QStringLiteral("SELECT Salt, Hash FROM %1").arg(QString::fromLatin1(kPasswordTable))))
+                throw DbError("Not a valid password");
+            bool ok = false;
+            bool anyRow = false;
+            while (p.next()) {
+                anyRow = true;
+                if (passwordHash(p.value(0).toString(), password) == p.value(1).toString())
+                    ok = true;
+            }
+            if (anyRow && !ok)
+                throw DbError("Not a valid password");
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::openOdbc()
+{
+    name_ = newConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+    db.setDatabaseName(connectionString_);
+    if (!db.open()) {
+        const QString why = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+        throw DbError(QStringLiteral("Could not connect: %1").arg(why));
+    }
+    engine_ = Engine::Odbc;
+}
+
+QSqlQuery& Connection::cachedQuery(const QString& sql)
+{
+    auto it = cache_->queries.find(sql);
+    if (it != cache_->queries.end()) {
+        auto pos = std::find(cache_->order.begin(), cache_->order.end(), sql);
+        if (pos != cache_->order.end()) {
+            cache_->order.erase(pos);
+            cache_->order.push_back(sql);
+        }
+        return *it->second;
+    }
+    if (cache_->queries.size() >= Cache::kMax) {
+        cache_->queries.erase(cache_->order.front());
+        cache_->order.erase(cache_->order.begin());
+    }
+    auto q = std::make_unique<QSqlQuery>(database());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
+    QSqlQuery& ref = *q;
+    cache_->queries.emplace(sql, std::move(q));
+    cache_->order.push_back(sql);
+    return ref;
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantList& params)
+{
+    requireOpen();
+    sqlite3* handle = engine_ == Engine::EmbeddedSqlite ? sqliteHandle(database()) : nullptr;
+    const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
+    qint64 affected = 0;
+    if (params.isEmpty()) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
+        affected = handle ? 0 : std::max(0, q.numRowsAffected());
+    } else {
+        QSqlQuery& q = cachedQuery(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        const bool ok = q.exec();
+        if (!ok) {
+            const QString why = errorText(q.lastError());
+            q.finish();
+            throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
+        }
+        affected = handle ? 0 : std::max(0, q.numRowsAffected());
+        q.finish();
+    }
+    if (handle)
+        affected = sqlite3_total_changes64(handle) - before;
+    return affected;
+}
+
+void Connection::beginTrans()
+{
+    requireOpen();
+    if (inTransaction_)
+        throw DbError("A transaction is already open");
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError(QStringLiteral("Could not begin a transaction: %1").arg(errorText(db.lastError())));
+    inTransaction_ = true;
+}
+
+void Connection::commitTrans()
+{
+    requireOpen();
+    if (!inTransaction_)
+        throw DbError("No transaction is open");
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw DbError(QStringLiteral("Could not commit: %1").arg(errorText(db.lastError())));
+    inTransaction_ = false;
+}
+
+void Connection::rollbackTrans()
+{
+    if (!inTransaction_ || !isOpen()) {
+        inTransaction_ = false;
+        return;
+    }
+    QSqlDatabase db = database();
+    inTransaction_ = false;
+    if (!db.rollback())
+        throw DbError(QStringLiteral("Could not roll back: %1").arg(errorText(db.lastError())));
+}
+
+void Connection::attach(Recordset* rs)
+{
+    if (std::find(recordsets_.begin(), recordsets_.end(), rs) == recordsets_.end())
+        recordsets_.push_back(rs);
+}
+
+void Connection::detach(Recordset* rs)
+{
+    recordsets_.erase(std::remove(recordsets_.begin(), recordsets_.end(), rs), recordsets_.end());
+}
+
+void Connection::close()
+{
+    // Close what is open on the connection first.
+    auto open = recordsets_;
+    for (Recordset* rs : open)
+        rs->detachFromConnection();
+    recordsets_.clear();
+    cache_->queries.clear();
+    cache_->order.clear();
+    if (engine_ != Engine::None && !name_.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            if (db.isOpen()) {
+                if (inTransaction_)
+                    db.rollback();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    inTransaction_ = false;
+    engine_ = Engine::None;
+    name_.clear();
+}
+
+void setEmbeddedFilePassword(const QString& path, const QString& password)
+{
+    Connection cn;
+    cn.setConnectionString(QStringLiteral("driver={Microsoft Access Driver (*.mdb)};dbq=%1").arg(path));
+    // Opening checks an existing password; go around it to replace the password.
+    const QString name = newConnectionName();
+    {
+        if (!QFileInfo(path).isFile() || !looksLikeSqliteFile(path))
+            throw DbError(QStringLiteral("Unrecognized database format '%1'").arg(path));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw DbError(QStringLiteral("Could not open '%1'").arg(path));
+        QSqlQuery q(db);
+        const QString table = QString::fromLatin1(kPasswordTable);
+        bool ok = q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        if (ok && !password.isEmpty()) {
+            const QString salt =
+                QString::number(QRandomGenerator::system()->generate64(), 16) +
+                QString::number(QRandomGenerator::system()->generate64(), 16);
+            ok = q.exec(QStringLiteral("CREATE TABLE %1 (Salt TEXT, Hash TEXT)").arg(table));
+            if (ok) {
+                q.prepare(QStringLiteral("INSERT INTO %1 (Salt, Hash) VALUES (?, ?)").arg(table));
+                q.addBindValue(salt);
+                q.addBindValue(passwordHash(salt, password));
+                ok = q.exec();
+            }
+        }
+        q = QSqlQuery();
+        db.close();
+        if (!ok) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError("Could not set the file password");
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace morvane::db

@@ -1,0 +1,90 @@
+#pragma once
+// A connection to one database, opened from an ODBC connection string.
+//
+// When the string names a driver registered with the ODBC driver manager the
+// connection goes through it, with the string as it stands. When it names one of
+// the Access drivers and none is registered, the file at dbq= is opened as an
+// embedded SQLite database; the file must exist and be a database.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace morvane::db {
+
+class Recordset;
+
+enum class Engine { None, EmbeddedSqlite, Odbc };
+
+enum ObjectState { StateClosed = 0, StateOpen = 1 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionString(const QString& text) { connectionString_ = text; }
+    const QString& connectionString() const { return connectionString_; }
+    void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+    int commandTimeout() const { return commandTimeout_; }
+    void setCursorLocation(int location) { cursorLocation_ = location; }
+    int cursorLocation() const { return cursorLocation_; }
+    void setMode(int mode) { mode_ = mode; }
+    int mode() const { return mode_; }
+
+    // Opens with the connection string set beforehand. Throws DbError; the error
+    // text never holds the connection string or a password.
+    void open();
+    ObjectState state() const { return isOpen() ? StateOpen : StateClosed; }
+    bool isOpen() const;
+    Engine engine() const { return engine_; }
+
+    // Runs one statement; answers the number of rows it changed (0 for statements
+    // that change no rows). Values in params are bound to "?" placeholders.
+    qint64 execute(const QString& sql, const QVariantList& params = {});
+
+    void beginTrans();
+    void commitTrans();
+    // Harmless when no transaction is open.
+    void rollbackTrans();
+    bool inTransaction() const { return inTransaction_; }
+
+    // Closes what is open on the connection, rolls back an open transaction, then
+    // closes the connection. Harmless when closed.
+    void close();
+
+    // For recordsets of this connection.
+    QSqlDatabase database() const;
+
+private:
+    friend class Recordset;
+    void attach(Recordset* rs);
+    void detach(Recordset* rs);
+    void requireOpen() const;
+    QSqlQuery& cachedQuery(const QString& sql);
+    void openEmbedded(const QString& path, const QString& password);
+    void openOdbc();
+
+    QString connectionString_;
+    int commandTimeout_ = 30;
+    int cursorLocation_ = 2;
+    int mode_ = 0;
+    Engine engine_ = Engine::None;
+    QString name_;
+    bool inTransaction_ = false;
+    std::vector<Recordset*> recordsets_;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+// Puts a password on an embedded database file (an empty password removes it).
+// The file keeps only a salted hash of it.
+void setEmbeddedFilePassword(const QString& path, const QString& password);
+
+}  // namespace morvane::db

@@ -1,0 +1,300 @@
+#include "db/recordset.h"
+
+#include "db/connection.h"
+#include "db/db_error.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace morvane::db {
+
+namespace {
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.driverText();
+    return t;
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+}
+
+// The one table of a plain "select ... from <table> [where ...]".
+QString singleTable(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(where\\s.*|order\\s+by\\s.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1);
+}
+
+}  // namespace
+
+Recordset::Recordset() = default;
+
+Recordset::~Recordset()
+{
+    close();
+}
+
+void Recordset::open(const QString& sql, Connection& connection, const QVariantList& params, CursorType,
+                     LockType)
+{
+    close();
+    connection.requireOpen();
+    auto q = std::make_unique<QSqlQuery>(connection.database());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q->exec(sql);
+    } else {
+        ok = q->prepare(sql);
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
+        }
+    }
+    if (!ok)
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
+    if (!q->isSelect())
+        throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
+    query_ = std::move(q);
+    sql_ = sql;
+    params_ = params;
+    connection_ = &connection;
+    connection.attach(this);
+    edit_ = Edit::None;
+    table_.clear();
+    try {
+        fetch();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Recordset::fetch()
+{
+    if (query_->next()) {
+        eof_ = false;
+        row_ = query_->record();
+        return;
+    }
+    if (query_->lastError().isValid())
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(query_->lastError()), sql_));
+    eof_ = true;
+    // Keep the names of the columns for adding rows.
+    row_ = query_->record();
+    for (int i = 0; i < row_.count(); ++i)
+        row_.setNull(i);
+}
+
+bool Recordset::eof() const
+{
+    return !isOpen() || eof_;
+}
+
+qint64 Recordset::recordCount()
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    QSqlQuery q(connection_->database());
+    q.setForwardOnly(true);
+    if (connection_->engine() == Engine::EmbeddedSqlite) {
+        const QString countSql = QStringLiteral("SELECT count(*) FROM (%1)").arg(sql_);
+        bool ok = q.prepare(countSql);
+        if (ok) {
+            bindAll(q, params_);
+            ok = q.exec();
+        }
+        if (!ok || !q.next())
+            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
+        return q.value(0).toLongLong();
+    }
+    bool ok = params_.isEmpty() ? q.exec(sql_) : (q.prepare(sql_) && (bindAll(q, params_), q.exec()));
+    if (!ok)
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
+    qint64 n = 0;
+    while (q.next())
+        ++n;
+    if (q.lastError().isValid())
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
+    return n;
+}
+
+int Recordset::fieldCount() const
+{
+    return isOpen() ? row_.count() : 0;
+}
+
+QString Recordset::fieldName(int index) const
+{
+    if (!isOpen() || index < 0 || index >= row_.count())
+        throw DbError("Item cannot be found in the collection");
+    return row_.fieldName(index);
+}
+
+Field Recordset::field(const QString& name) const
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
+    const int i = r.indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
+    if (edit_ == Edit::None && eof_)
+        throw DbError("Either BOF or EOF is True, or the current record has been deleted");
+    return Field(r.fieldName(i), r.value(i));
+}
+
+Field Recordset::field(int index) const
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
+    if (index < 0 || index >= r.count())
+        throw DbError("Item cannot be found in the collection");
+    if (edit_ == Edit::None && eof_)
+        throw DbError("Either BOF or EOF is True, or the current record has been deleted");
+    return Field(r.fieldName(index), r.value(index));
+}
+
+void Recordset::moveNext()
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    if (eof_)
+        throw DbError("Either BOF or EOF is True, or the current record has been deleted");
+    edit_ = Edit::None;
+    fetch();
+}
+
+void Recordset::addNew()
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    table_ = singleTable(sql_);
+    if (table_.isEmpty())
+        throw DbError("The recordset cannot be updated: not a select of one table");
+    edit_ = Edit::Adding;
+    edited_ = row_;
+    for (int i = 0; i < edited_.count(); ++i) {
+        edited_.setNull(i);
+        edited_.setGenerated(i, false);
+    }
+}
+
+void Recordset::setField(const QString& name, const QVariant& value)
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    if (edit_ == Edit::None) {
+        if (eof_)
+            throw DbError("Either BOF or EOF is True, or the current record has been deleted");
+        table_ = singleTable(sql_);
+        if (table_.isEmpty())
+            throw DbError("The recordset cannot be updated: not a select of one table");
+        edit_ = Edit::Changing;
+        original_ = row_;
+        edited_ = row_;
+        for (int i = 0; i < edited_.count(); ++i)
+            edited_.setGenerated(i, false);
+    }
+    const int i = edited_.indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
+    edited_.setValue(i, value);
+    edited_.setGenerated(i, true);
+}
+
+void Recordset::update()
+{
+    if (!isOpen())
+        throw DbError("Operation is not allowed when the object is closed");
+    if (edit_ == Edit::None)
+        return;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < edited_.count(); ++i) {
+        if (edited_.isGenerated(i)) {
+            names << edited_.fieldName(i);
+            values << edited_.value(i);
+        }
+    }
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (const QString& n : names) {
+        if (!ident.match(n).hasMatch())
+            throw DbError(QStringLiteral("The recordset cannot be updated (column %1)").arg(n));
+    }
+    if (edit_ == Edit::Adding) {
+        if (names.isEmpty())
+            throw DbError("No value was set for the new row");
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        connection_->execute(sql, values);
+    } else {
+        if (names.isEmpty()) {
+            edit_ = Edit::None;
+            return;
+        }
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        QStringList where;
+        QVariantList params = values;
+        for (int i = 0; i < original_.count(); ++i) {
+            const QString n = original_.fieldName(i);
+            if (!ident.match(n).hasMatch())
+                continue;
+            if (original_.isNull(i)) {
+                where << n + QStringLiteral(" IS NULL");
+            } else {
+                where << n + QStringLiteral(" = ?");
+                params << original_.value(i);
+            }
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(table_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        if (connection_->execute(sql, params) == 0)
+            throw DbError("The row cannot be located for updating; it was changed or deleted since it was read");
+    }
+    row_ = edited_;
+    for (int i = 0; i < row_.count(); ++i)
+        row_.setGenerated(i, true);
+    eof_ = false;
+    edit_ = Edit::None;
+}
+
+void Recordset::detachFromConnection()
+{
+    if (query_) {
+        query_->finish();
+        query_.reset();
+    }
+    connection_ = nullptr;
+    eof_ = true;
+    edit_ = Edit::None;
+}
+
+void Recordset::close()
+{
+    if (connection_)
+        connection_->detach(this);
+    detachFromConnection();
+}
+
+}  // namespace morvane::db
