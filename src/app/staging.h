@@ -1,0 +1,19 @@
+#pragma once
+// The shop database's staging table PriceList: the price-list rows that the update
+// step did not find, waiting for the addition step. One table for all brands; the
+// column BrandID tells them apart.
+
+#include "app/state/run_state.h"
+
+namespace morvane {
+
+// Drop PriceList and create it again with its three indexes, in the Access or the
+// SQL Server dialect. Every brand's staged rows go with the drop. No error handling:
+// without a PriceList table the drop fails and nothing else runs.
+void CreatePriceListAccess(RunState& s);
+void CreatePriceListSql(RunState& s);
+
+// Removes the brand's staged rows ("Delete From PriceList Where BrandID = <id>").
+void DeleteStagedRows(RunState& s);
+
+}  // namespace morvane

@@ -1,0 +1,71 @@
+#include "app/state/settings.h"
+
+#include "text/mdu_value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace morvane {
+
+QString defaultSecretsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("secrets.ini"));
+}
+
+Secrets loadSecrets(const QString& path)
+{
+    const QString file = path.isEmpty() ? defaultSecretsPath() : path;
+    Secrets secrets;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return secrets;
+    if (!info.isFile())
+        throw SettingsError(QStringLiteral("The settings file %1 is not a file.").arg(file));
+    const QFile::Permissions perms = QFile::permissions(file);
+    if (perms & (QFile::ReadGroup | QFile::ReadOther))
+        throw SettingsError(QStringLiteral("The settings file %1 can be read by other users. "
+                                           "Allow only its owner to read it (chmod 600).")
+                                .arg(file));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("The settings file %1 cannot be read.").arg(file));
+    const QByteArray bytes = f.readAll();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError())
+        throw SettingsError(QStringLiteral("The settings file %1 is not UTF-8 text.").arg(file));
+
+    struct Slot {
+        const char16_t* name;
+        QString Secrets::*member;
+    };
+    const Slot keys[] = {
+        {u"ProfileSqlPassword", &Secrets::profileSqlPassword},
+        {u"ProfileSqlPassword2", &Secrets::profileSqlPassword2},
+        {u"PriceListPassword", &Secrets::priceListPassword},
+        {u"ShopFilePassword", &Secrets::shopFilePassword},
+        {u"ShopFilePassword2", &Secrets::shopFilePassword2},
+    };
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString head = trimBlanks(line);
+        if (head.isEmpty() || head.startsWith(u'#') || head.startsWith(u';') || head.startsWith(u'['))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString name = trimBlanks(line.left(eq));
+        for (const Slot& key : keys) {
+            if (name.compare(QStringView(key.name), Qt::CaseInsensitive) == 0)
+                secrets.*key.member = line.mid(eq + 1);
+        }
+    }
+    return secrets;
+}
+
+}  // namespace morvane

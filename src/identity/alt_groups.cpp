@@ -1,0 +1,264 @@
+// Replacement-number groups: the readers of a part's stored partners and Fac
+// links, and the saves that rewrite a group as every ordered pair of its members.
+
+#include "identity/identity.h"
+
+#include "identity/identity_internal.h"
+
+#include <exception>
+
+namespace morvane {
+
+using namespace identity_detail;
+
+namespace {
+
+// Reads Rec_Count of a counting statement; 0 when missing, empty or failing.
+qint32 countRows(RunState& s, const QString& sql)
+{
+    try {
+        s.strSQL = sql;
+        s.rsFind.open(s.strSQL, s.shop());
+        qint32 n = 0;
+        if (!s.rsFind.eof()) {
+            const db::Field f = s.rsFind.field(QStringLiteral("Rec_Count"));
+            if (!f.isNull())
+                n = f.asInt32();
+        }
+        s.rsFind.close();
+        return n;
+    } catch (const std::exception&) {
+        closeQuietly(s.rsFind);
+        return 0;
+    }
+}
+
+// Opens rsFind on a statement: 1 and left open on the first row, or 0 and closed.
+qint16 openRows(RunState& s, const QString& sql)
+{
+    try {
+        s.strSQL = sql;
+        s.rsFind.open(s.strSQL, s.shop());
+        if (s.rsFind.eof()) {
+            s.rsFind.close();
+            return 0;
+        }
+        return 1;
+    } catch (const std::exception&) {
+        closeQuietly(s.rsFind);
+        return 0;
+    }
+}
+
+QString altJoin(const QString& b)
+{
+    return QStringLiteral(" From AltG%1 Inner Join Pta%1 On AltG%1.AltID = Pta%1.PartID Where AltG%1.PartID = ").arg(b);
+}
+
+QString altJoinP66P68(const QString& c)
+{
+    return QStringLiteral(" From Pta_AltG_%1 Inner Join Pta_%1 On Pta_AltG_%1.AltID = Pta_%1.PartID Where Pta_AltG_%1.PartID = ")
+        .arg(c);
+}
+
+QString facJoin(const QString& b)
+{
+    return QStringLiteral(" From FacD%1 Inner Join Fac On FacD%1.FacID = Fac.FacID Where PartID = ").arg(b);
+}
+
+// Zeroes every repeat of a value above 0 within the first count slots; the first
+// slot holding a value keeps it.
+void dedupe(std::vector<qint32>& list, qint32 count)
+{
+    const qint32 n = std::min<qint32>(count, qint32(list.size()));
+    for (qint32 i = 0; i < n; ++i) {
+        if (list[i] <= 0)
+            continue;
+        for (qint32 j = 0; j < n; ++j) {
+            if (j != i && list[j] > 0 && list[j] == list[i])
+                list[j] = 0;
+        }
+    }
+}
+
+// Steps 1 and 2 of a save: the part, the five replacement IDs and the stored partners.
+void loadAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
+{
+    s.lngAltGroupCount = CountAltMembersByVersion(s, s.lngBrandID, partId) + 6;
+    s.arrAltGroup.assign(7, 0);
+    s.arrAltGroup[0] = partId;
+    s.arrAltGroup[1] = r1;
+    s.arrAltGroup[2] = r2;
+    s.arrAltGroup[3] = r3;
+    s.arrAltGroup[4] = r4;
+    s.arrAltGroup[5] = r5;
+    if (OpenAltMembersByVersion(s, s.lngBrandID, partId) == 1) {
+        // The list takes as many partners as the rows hold, whatever the count said.
+        s.arrAltGroup.resize(6);
+        while (!s.rsFind.eof()) {
+            s.arrAltGroup.push_back(s.rsFind.field(QStringLiteral("PartID")).asInt32());
+            s.rsFind.moveNext();
+        }
+        s.rsFind.close();
+        s.lngAltGroupCount = qint32(s.arrAltGroup.size());
+        s.arrAltGroup.push_back(0);
+    } else {
+        s.lngAltGroupCount = 6;
+    }
+}
+
+}  // namespace
+
+qint32 CountAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId)
+{
+    return s.brandCodeScheme() ? CountAltMembersP66P68(s, partId) : CountAltMembers(s, brandId, partId);
+}
+
+qint32 CountAltMembers(RunState& s, qint32 brandId, qint32 partId)
+{
+    const QString b = num(brandId);
+    return countRows(s, QStringLiteral("Select Count(Pta%1.PartID) As Rec_Count").arg(b) + altJoin(b) + num(partId));
+}
+
+qint32 CountAltMembersP66P68(RunState& s, qint32 partId)
+{
+    QString c;
+    try {
+        c = requireBrandCode(s);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c) + num(partId));
+}
+
+qint16 OpenAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId)
+{
+    return s.brandCodeScheme() ? OpenAltMembersP66P68(s, partId) : OpenAltMembers(s, brandId, partId);
+}
+
+qint16 OpenAltMembers(RunState& s, qint32 brandId, qint32 partId)
+{
+    if (brandId == 0)
+        return 0;
+    const QString b = num(brandId);
+    return openRows(s, QStringLiteral("Select Pta%1.PartID").arg(b) + altJoin(b) + num(partId));
+}
+
+qint16 OpenAltMembersP66P68(RunState& s, qint32 partId)
+{
+    QString c;
+    try {
+        c = requireBrandCode(s);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c) + num(partId));
+}
+
+qint32 CountFacLinks(RunState& s, qint32 brandId, qint32 partId)
+{
+    return countRows(s, QStringLiteral("Select Count(Fac.FacID) As Rec_Count") + facJoin(num(brandId)) + num(partId));
+}
+
+qint16 OpenFacLinks(RunState& s, qint32 brandId, qint32 partId)
+{
+    if (brandId == 0)
+        return 0;
+    return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)) + num(partId));
+}
+
+void DedupeAltGroup(RunState& s)
+{
+    dedupe(s.arrAltGroup, s.lngAltGroupCount);
+}
+
+void DedupeFacList(RunState& s)
+{
+    dedupe(s.arrFacIDs, s.lngFacCount);
+}
+
+qint16 SaveAltGroupByVersion(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
+{
+    if (s.brandCodeScheme())
+        return SaveAltGroupP66P68(s, partId, r1, r2, r3, r4, r5);
+    return SaveAltGroup(s, partId, r1, r2, r3, r4, r5);
+}
+
+qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
+{
+    const QString b = num(s.lngBrandID);
+    loadAltGroup(s, partId, r1, r2, r3, r4, r5);
+
+    // The part's own links, read before any row is deleted.
+    s.lngFacCount = CountFacLinks(s, s.lngBrandID, partId);
+    s.arrFacIDs.clear();
+    if (OpenFacLinks(s, s.lngBrandID, partId) == 1) {
+        while (!s.rsFind.eof()) {
+            s.arrFacIDs.push_back(s.rsFind.field(QStringLiteral("FacID")).asInt32());
+            s.rsFind.moveNext();
+        }
+        s.rsFind.close();
+        s.lngFacCount = qint32(s.arrFacIDs.size());
+        s.arrFacIDs.push_back(0);
+    } else {
+        s.lngFacCount = 0;
+    }
+
+    DedupeAltGroup(s);
+    if (s.lngFacCount > 0)
+        DedupeFacList(s);
+
+    const std::vector<qint32>& g = s.arrAltGroup;
+    for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
+        const qint32 m = g[i];
+        if (m <= 0)
+            continue;
+        run(s, QStringLiteral("Delete From AltG%1 Where PartID = %2").arg(b, num(m)));
+        run(s, QStringLiteral("Delete From FacD%1 Where PartID = %2").arg(b, num(m)));
+        bool paired = false;
+        for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
+            const qint32 n = g[j];
+            if (j == i || n <= 0)
+                continue;
+            run(s, QStringLiteral("Insert Into AltG%1 Values( 0, %2, %3 )").arg(b, num(m), num(n)));
+            paired = true;
+        }
+        if (!paired)
+            run(s, QStringLiteral("Insert Into AltG%1 Values( 0, %2, 0 )").arg(b, num(m)));
+        for (qint32 k = 0; k < s.lngFacCount; ++k) {
+            const qint32 f = s.arrFacIDs[k];
+            if (f > 0)
+                run(s, QStringLiteral("Insert Into FacD%1 Values( 0, %2, %3 )").arg(b, num(m), num(f)));
+        }
+    }
+    return 0;
+}
+
+qint16 SaveAltGroupP66P68(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
+{
+    const QString c = requireBrandCode(s);
+    loadAltGroup(s, partId, r1, r2, r3, r4, r5);
+    // Repeats are zeroed here too, so no part is paired with itself and no pair is written twice.
+    DedupeAltGroup(s);
+
+    const std::vector<qint32>& g = s.arrAltGroup;
+    for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
+        const qint32 m = g[i];
+        if (m <= 0)
+            continue;
+        run(s, QStringLiteral("Delete From Pta_AltG_%1 Where PartID = %2").arg(c, num(m)));
+        bool paired = false;
+        for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
+            const qint32 n = g[j];
+            if (j == i || n <= 0)
+                continue;
+            run(s, QStringLiteral("Insert Into Pta_AltG_%1 Values( %2, %3 )").arg(c, num(m), num(n)));
+            paired = true;
+        }
+        if (!paired)
+            run(s, QStringLiteral("Insert Into Pta_AltG_%1 Values( %2, 0 )").arg(c, num(m)));
+    }
+    return 0;
+}
+
+}  // namespace morvane

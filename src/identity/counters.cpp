@@ -1,0 +1,89 @@
+// Named ID counters of table LastID.
+
+#include "identity/identity.h"
+
+#include "db/sql_text.h"
+#include "identity/identity_internal.h"
+#include "text/errors.h"
+
+#include <exception>
+#include <limits>
+
+namespace morvane {
+
+using identity_detail::closeQuietly;
+
+namespace {
+
+QString counterSelect(const QString& name)
+{
+    return QStringLiteral("Select NameID, LastID From LastID Where NameID = ") + db::sqlQuote(name);
+}
+
+// The stored value plus one; a value at the top of the range cannot grow.
+qint32 nextAfter(const db::Field& lastId)
+{
+    const qint32 last = lastId.asInt32();
+    if (last == std::numeric_limits<qint32>::max())
+        throw OverflowError();
+    return last + 1;
+}
+
+}  // namespace
+
+qint32 GetNextID(RunState& s, const QString& name)
+{
+    return s.inputs.optAccess ? GetNextIDAccess(s, name) : GetNextIDSql(s, name);
+}
+
+qint32 GetNextIDSql(RunState& s, const QString& name)
+{
+    try {
+        qint32 id;
+        s.strSQL = counterSelect(name);
+        s.rsFind.open(s.strSQL, s.shop());
+        if (s.rsFind.eof()) {
+            s.rsFind.close();
+            s.strSQL = QStringLiteral("Insert Into LastID Values( ") + db::sqlQuote(name) + QStringLiteral(", 1 )");
+            s.shop().execute(s.strSQL);
+            id = 1;
+        } else {
+            id = nextAfter(s.rsFind.field(QStringLiteral("LastID")));
+            s.rsFind.close();
+            s.strSQL = QStringLiteral("Update LastID Set LastID = ") + QString::number(id) +
+                       QStringLiteral(" Where NameID = ") + db::sqlQuote(name);
+            s.shop().execute(s.strSQL);
+        }
+        return id;
+    } catch (const std::exception&) {
+        closeQuietly(s.rsFind);
+        return 0;
+    }
+}
+
+qint32 GetNextIDAccess(RunState& s, const QString& name)
+{
+    try {
+        qint32 id;
+        s.strSQL = counterSelect(name);
+        s.rsFind.open(s.strSQL, s.shop());
+        if (s.rsFind.eof()) {
+            s.rsFind.addNew();
+            s.rsFind.setField(QStringLiteral("NameID"), name);
+            s.rsFind.setField(QStringLiteral("LastID"), qint32(1));
+            s.rsFind.update();
+            id = 1;
+        } else {
+            id = nextAfter(s.rsFind.field(QStringLiteral("LastID")));
+            s.rsFind.setField(QStringLiteral("LastID"), id);
+            s.rsFind.update();
+        }
+        s.rsFind.close();
+        return id;
+    } catch (const std::exception&) {
+        closeQuietly(s.rsFind);
+        return 0;
+    }
+}
+
+}  // namespace morvane

@@ -1,0 +1,99 @@
+#include "app/state/connections.h"
+#include "app_test_util.h"
+
+#include "db/connection.h"
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+const QString kAccdb = QStringLiteral("{Microsoft Access Driver (*.mdb, *.accdb)}");
+const QString kMdb = QStringLiteral("{Microsoft Access Driver (*.mdb)}");
+}  // namespace
+
+TEST(Connections, AccessDriverRuleLooksAtTheTrimmedShopBoxOnly)
+{
+    const struct {
+        const char* box;
+        const QString& driver;
+    } cases[] = {
+        {"E:\\DataZentavo\\Zentavo.accdb", kAccdb}, {"  /data/Zentavo.accdb  ", kAccdb},
+        {"/data/Zentavo.mdb", kMdb},                {"/data/Zentavo.ACCDB", kMdb},
+        {"", kMdb},                                 {"accd", kMdb},
+        {"/data/Zentavo.accdb\t", kMdb},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(AccessDriverRule(QString::fromUtf8(c.box)), c.driver);
+    }
+}
+
+TEST(Connections, StringsAsBuilt)
+{
+    TransferInputs in;
+    in.priceListPath = QStringLiteral("  /d/PriceList_VADUDA.mdb ");
+    in.shopFilePath = QStringLiteral(" /d/Zentavo.accdb ");
+    in.server = QStringLiteral(" srv ");
+    in.login = QStringLiteral("sa");
+    in.password = QStringLiteral("p w");
+    in.database = QStringLiteral("QOM_New");
+    Secrets secrets;
+    secrets.priceListPassword = QStringLiteral("plpw");
+
+    EXPECT_EQ(PriceListConnectionString(in, secrets),
+              QStringLiteral("driver={Microsoft Access Driver (*.mdb, *.accdb)};dbq=/d/PriceList_VADUDA.mdb;"
+                             "UID=admin;PWD=plpw"));
+    EXPECT_EQ(ShopAccessConnectionString(in, QStringLiteral("shoppw")),
+              QStringLiteral("driver={Microsoft Access Driver (*.mdb, *.accdb)};dbq=/d/Zentavo.accdb;"
+                             "UID=admin;PWD=shoppw"));
+    // The SQL boxes go in as they stand, blanks included.
+    EXPECT_EQ(ShopSqlConnectionString(in),
+              QStringLiteral("driver={SQL Server};server= srv ;uid=sa;pwd=p w;database=QOM_New;"));
+
+    // A box cannot add keys to the string.
+    in.database = QStringLiteral("x;driver={Other}");
+    in.password = QStringLiteral("a}b");
+    EXPECT_EQ(ShopSqlConnectionString(in),
+              QStringLiteral("driver={SQL Server};server= srv ;uid=sa;pwd={a}}b};database={x;driver={Other}}};"));
+    in.shopFilePath = QStringLiteral("/d/a;PWD=x.mdb");
+    EXPECT_EQ(ShopAccessConnectionString(in, QString()),
+              QStringLiteral("driver={Microsoft Access Driver (*.mdb)};dbq={/d/a;PWD=x.mdb};UID=admin;PWD="));
+}
+
+TEST_F(TransferTest, ShopFileWithTheSecondPasswordOpensAtTheSecondAttempt)
+{
+    s.secrets.shopFilePassword = QStringLiteral("first-pw1");
+    s.secrets.shopFilePassword2 = QStringLiteral("second-pw");
+    s.secrets.priceListPassword = QStringLiteral("plist1");
+    db::setEmbeddedFilePassword(priceList, s.secrets.priceListPassword);
+
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword2);
+    EXPECT_EQ(click(), (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_TRUE(s.cnADO2->connectionString().endsWith(QStringLiteral(";PWD=second-pw")));
+
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword);
+    EXPECT_EQ(click(), (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_TRUE(s.cnADO2->connectionString().endsWith(QStringLiteral(";PWD=first-pw1")));
+
+    // Neither password: one retry, then the error path.
+    db::setEmbeddedFilePassword(shop, QStringLiteral("third-pw9"));
+    EXPECT_EQ(click(), (QList<Message>{{messages::cannotSave(), MessageStyle::Plain}}));
+
+    // A wrong price-list password is not retried.
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword);
+    s.secrets.priceListPassword = QStringLiteral("wrong1");
+    EXPECT_EQ(click(), (QList<Message>{{messages::cannotSave(), MessageStyle::Plain}}));
+}
+
+TEST_F(TransferTest, ReconnectUsesTheInputsReadWhenTheTransferStarted)
+{
+    s.inputs = ui.inputs;
+    OpenShopConnection(s);
+    ui.inputs.shopFilePath = dir.file(QStringLiteral("elsewhere.accdb"));
+    ReconnectShop(s);
+    ASSERT_TRUE(s.cnADO2 && s.cnADO2->isOpen());
+    EXPECT_TRUE(s.cnADO2->connectionString().contains(shop));
+    s.cnADO2->close();
+    ReconnectShop(s);  // a closed connection is opened again
+    EXPECT_TRUE(s.cnADO2->isOpen());
+}

@@ -1,0 +1,64 @@
+#include "app/state/settings.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& text, QFile::Permissions perms)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(path, perms));
+}
+
+}  // namespace
+
+TEST(Settings, MissingFileGivesEmptySecrets)
+{
+    TempDir dir;
+    const Secrets s = loadSecrets(dir.file(QStringLiteral("secrets.ini")));
+    EXPECT_TRUE(s.priceListPassword.isEmpty());
+    EXPECT_TRUE(s.shopFilePassword.isEmpty());
+    EXPECT_TRUE(s.shopFilePassword2.isEmpty());
+    EXPECT_TRUE(s.profileSqlPassword.isEmpty());
+    EXPECT_TRUE(s.profileSqlPassword2.isEmpty());
+}
+
+TEST(Settings, OwnerOnlyFileIsRead)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("secrets.ini"));
+    writeFile(path,
+              "# passwords\r\n[Morvane]\r\nShopFilePassword=a=b;c \r\n ShopFilePassword2 = x\n"
+              "PriceListPassword=\nUnknown=1\nProfileSqlPassword2=\xe0\xb8\x81\n",
+              QFile::ReadOwner | QFile::WriteOwner);
+    const Secrets s = loadSecrets(path);
+    EXPECT_EQ(s.shopFilePassword, QStringLiteral("a=b;c "));  // the value as it stands
+    EXPECT_EQ(s.shopFilePassword2, QStringLiteral(" x"));
+    EXPECT_EQ(s.priceListPassword, QString());
+    EXPECT_EQ(s.profileSqlPassword, QString());
+    EXPECT_EQ(s.profileSqlPassword2, QStringLiteral("ก"));
+}
+
+TEST(Settings, FileOthersCanReadIsRefusedByName)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("secrets.ini"));
+    for (QFile::Permissions extra : {QFile::Permissions(QFile::ReadGroup), QFile::Permissions(QFile::ReadOther)}) {
+        writeFile(path, "ShopFilePassword=secret-value\n", QFile::ReadOwner | QFile::WriteOwner | extra);
+        try {
+            loadSecrets(path);
+            ADD_FAILURE() << "a file others can read was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("secret-value")));
+        }
+    }
+}
