@@ -84,6 +84,16 @@ void becomeIdle(UiPort& ui)
 
 }  // namespace
 
+QString ShopFilePathMessage(const QString& shopFilePath)
+{
+    const QString path = trimBlanks(shopFilePath);
+    if (path.isEmpty())
+        return messages::shopFileNotSet();
+    if (!isNormalFile(path))
+        return path.right(5) == u"accdb" ? messages::shopAccdbNotFound() : messages::shopMdbNotFound();
+    return {};
+}
+
 void ClickUpDate(RunState& s)
 {
     UiPort& ui = *s.ui;
@@ -103,12 +113,9 @@ void ClickUpDate(RunState& s)
         if (!isNormalFile(priceListPath))
             return stop(messages::priceListNotFound(s.strBrandName));
         if (s.inputs.optAccess) {
-            const QString shopPath = trimBlanks(s.inputs.shopFilePath);
-            if (shopPath.isEmpty())
-                return stop(messages::shopFileNotSet());
-            if (!isNormalFile(shopPath))
-                return stop(shopPath.right(5) == u"accdb" ? messages::shopAccdbNotFound()
-                                                          : messages::shopMdbNotFound());
+            const QString problem = ShopFilePathMessage(s.inputs.shopFilePath);
+            if (!problem.isEmpty())
+                return stop(problem);
         } else {
             ui.setShopFilePath(QString());
             s.inputs.shopFilePath.clear();

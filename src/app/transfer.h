@@ -23,6 +23,10 @@ QString cannotSave();                             // H
 QString moving(const QString& brand);             // progress text before opening
 }  // namespace messages
 
+// The warning for the Access option's shop-file path as typed: C when it is blank,
+// D1 or D2 when no normal file is there; "" when the path names a normal file.
+QString ShopFilePathMessage(const QString& shopFilePath);
+
 // Raised by a window that is closed while a transfer runs: the transfer stops at
 // once, the open transaction is rolled back and no message is shown.
 struct TransferCancelled : Error {

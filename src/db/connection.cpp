@@ -78,14 +78,12 @@ Connection::~Connection()
 
 bool Connection::isOpen() const
 {
-    if (engine_ == Engine::None)
-        return false;
-    return QSqlDatabase::database(name_, false).isOpen();
+    return engine_ != Engine::None && db_.isOpen();
 }
 
 QSqlDatabase Connection::database() const
 {
-    return QSqlDatabase::database(name_, false);
+    return db_;
 }
 
 void Connection::requireOpen() const
@@ -134,7 +132,9 @@ void Connection::openEmbedded(const QString& path, const QString& password)
             QSqlDatabase::removeDatabase(name_);
             throw DbError(QStringLiteral("Could not open '%1': %2").arg(path, why));
         }
+        db_ = db;
     }
+    sqlite_ = sqliteHandle(db_);
     engine_ = Engine::EmbeddedSqlite;
     // A file that carries a password opens only with that password.
     try {
@@ -176,6 +176,7 @@ void Connection::openOdbc()
         name_.clear();
         throw DbError(QStringLiteral("Could not connect: %1").arg(why));
     }
+    db_ = db;
     engine_ = Engine::Odbc;
 }
 
@@ -207,7 +208,7 @@ QSqlQuery& Connection::cachedQuery(const QString& sql)
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     requireOpen();
-    sqlite3* handle = engine_ == Engine::EmbeddedSqlite ? sqliteHandle(database()) : nullptr;
+    sqlite3* handle = sqlite_;
     const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
     qint64 affected = 0;
     if (params.isEmpty()) {
@@ -289,18 +290,17 @@ void Connection::close()
     cache_->queries.clear();
     cache_->order.clear();
     if (engine_ != Engine::None && !name_.isEmpty()) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            if (db.isOpen()) {
-                if (inTransaction_)
-                    db.rollback();
-                db.close();
-            }
+        if (db_.isOpen()) {
+            if (inTransaction_)
+                db_.rollback();
+            db_.close();
         }
+        db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
     }
     inTransaction_ = false;
     engine_ = Engine::None;
+    sqlite_ = nullptr;
     name_.clear();
 }
 

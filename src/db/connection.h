@@ -13,6 +13,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3;
 
 namespace morvane::db {
 
@@ -77,6 +78,10 @@ private:
     int mode_ = 0;
     Engine engine_ = Engine::None;
     QString name_;
+    // The open database and, for embedded files, its SQLite handle; kept so that
+    // a statement does not look the connection up by name.
+    QSqlDatabase db_;
+    sqlite3* sqlite_ = nullptr;
     bool inTransaction_ = false;
     std::vector<Recordset*> recordsets_;
     struct Cache;

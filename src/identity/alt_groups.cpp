@@ -95,16 +95,28 @@ void loadAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, q
     if (OpenAltMembersByVersion(s, s.lngBrandID, partId) == 1) {
         // The list takes as many partners as the rows hold, whatever the count said.
         s.arrAltGroup.resize(6);
-        while (!s.rsFind.eof()) {
-            s.arrAltGroup.push_back(s.rsFind.field(QStringLiteral("PartID")).asInt32());
-            s.rsFind.moveNext();
-        }
-        s.rsFind.close();
-        s.lngAltGroupCount = qint32(s.arrAltGroup.size());
-        s.arrAltGroup.push_back(0);
+        s.lngAltGroupCount = takeColumn(s.rsFind, QStringLiteral("PartID"), s.arrAltGroup);
     } else {
         s.lngAltGroupCount = 6;
     }
+}
+
+// Writes the rows of member slot i of arrAltGroup into a group table: one row
+// naming each other member, or one lone row with partner 0. lead is what comes
+// before the member in a row ("0, " where the table has a leading column).
+void insertMemberPairs(RunState& s, const QString& table, const QString& lead, qint32 i)
+{
+    const std::vector<qint32>& g = s.arrAltGroup;
+    const QString m = num(g[i]);
+    bool paired = false;
+    for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
+        if (j == i || g[j] <= 0)
+            continue;
+        run(s, QStringLiteral("Insert Into %1 Values( %2%3, %4 )").arg(table, lead, m, num(g[j])));
+        paired = true;
+    }
+    if (!paired)
+        run(s, QStringLiteral("Insert Into %1 Values( %2%3, 0 )").arg(table, lead, m));
 }
 
 }  // namespace
@@ -193,13 +205,7 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
     s.lngFacCount = CountFacLinks(s, s.lngBrandID, partId);
     s.arrFacIDs.clear();
     if (OpenFacLinks(s, s.lngBrandID, partId) == 1) {
-        while (!s.rsFind.eof()) {
-            s.arrFacIDs.push_back(s.rsFind.field(QStringLiteral("FacID")).asInt32());
-            s.rsFind.moveNext();
-        }
-        s.rsFind.close();
-        s.lngFacCount = qint32(s.arrFacIDs.size());
-        s.arrFacIDs.push_back(0);
+        s.lngFacCount = takeColumn(s.rsFind, QStringLiteral("FacID"), s.arrFacIDs);
     } else {
         s.lngFacCount = 0;
     }
@@ -215,16 +221,7 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
             continue;
         run(s, QStringLiteral("Delete From AltG%1 Where PartID = %2").arg(b, num(m)));
         run(s, QStringLiteral("Delete From FacD%1 Where PartID = %2").arg(b, num(m)));
-        bool paired = false;
-        for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
-            const qint32 n = g[j];
-            if (j == i || n <= 0)
-                continue;
-            run(s, QStringLiteral("Insert Into AltG%1 Values( 0, %2, %3 )").arg(b, num(m), num(n)));
-            paired = true;
-        }
-        if (!paired)
-            run(s, QStringLiteral("Insert Into AltG%1 Values( 0, %2, 0 )").arg(b, num(m)));
+        insertMemberPairs(s, QStringLiteral("AltG") + b, QStringLiteral("0, "), i);
         for (qint32 k = 0; k < s.lngFacCount; ++k) {
             const qint32 f = s.arrFacIDs[k];
             if (f > 0)
@@ -247,16 +244,7 @@ qint16 SaveAltGroupP66P68(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint
         if (m <= 0)
             continue;
         run(s, QStringLiteral("Delete From Pta_AltG_%1 Where PartID = %2").arg(c, num(m)));
-        bool paired = false;
-        for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
-            const qint32 n = g[j];
-            if (j == i || n <= 0)
-                continue;
-            run(s, QStringLiteral("Insert Into Pta_AltG_%1 Values( %2, %3 )").arg(c, num(m), num(n)));
-            paired = true;
-        }
-        if (!paired)
-            run(s, QStringLiteral("Insert Into Pta_AltG_%1 Values( %2, 0 )").arg(c, num(m)));
+        insertMemberPairs(s, QStringLiteral("Pta_AltG_") + c, QString(), i);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "text/errors.h"
 
 #include <QString>
+#include <vector>
 
 namespace morvane::identity_detail {
 
@@ -30,6 +31,20 @@ inline QString requireBrandCode(const RunState& s)
     if (code.isEmpty())
         throw Error(QStringLiteral("BrandID %1 has no brand code under version %2").arg(num(s.lngBrandID), s.strVer));
     return code;
+}
+
+// Appends the column of every row left in rs to list, closes rs and adds the one
+// spare slot the work lists carry; answers the number of used slots.
+inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<qint32>& list)
+{
+    while (!rs.eof()) {
+        list.push_back(rs.field(column).asInt32());
+        rs.moveNext();
+    }
+    rs.close();
+    const qint32 used = qint32(list.size());
+    list.push_back(0);
+    return used;
 }
 
 // Runs strSQL on the shop connection after setting it.

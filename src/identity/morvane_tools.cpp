@@ -17,11 +17,9 @@
 #include "app/state/settings.h"
 #include "app/transfer.h"
 #include "identity/identity.h"
-#include "text/mdu_value.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -48,12 +46,6 @@ QTextStream& err()
     return stream;
 }
 
-bool isNormalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden();
-}
-
 QString ids(const std::vector<qint32>& list)
 {
     QStringList parts;
@@ -74,14 +66,9 @@ void printRemoved(const BlankNumberRepair& report, const QString& b)
 bool openShop(RunState& s)
 {
     if (s.inputs.optAccess) {
-        const QString shopPath = trimBlanks(s.inputs.shopFilePath);
-        if (shopPath.isEmpty()) {
-            err() << messages::shopFileNotSet() << "\n";
-            return false;
-        }
-        if (!isNormalFile(shopPath)) {
-            err() << (shopPath.right(5) == u"accdb" ? messages::shopAccdbNotFound() : messages::shopMdbNotFound())
-                  << "\n";
+        const QString problem = ShopFilePathMessage(s.inputs.shopFilePath);
+        if (!problem.isEmpty()) {
+            err() << problem << "\n";
             return false;
         }
     }

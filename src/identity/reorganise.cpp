@@ -51,14 +51,11 @@ void reorganise(RunState& s, const RegroupTables& t)
         s.lngRegroupCount = CountAltMembersByVersion(s, s.lngBrandID, p) + 1;
         s.arrRegroup.assign(1, p);
         if (OpenAltMembersByVersion(s, s.lngBrandID, p) == 1) {
-            while (!s.rsFind.eof()) {
-                s.arrRegroup.push_back(s.rsFind.field(QStringLiteral("PartID")).asInt32());
-                s.rsFind.moveNext();
-            }
-            s.rsFind.close();
+            s.lngRegroupCount = takeColumn(s.rsFind, QStringLiteral("PartID"), s.arrRegroup);
+        } else {
+            s.lngRegroupCount = 1;
+            s.arrRegroup.push_back(0);
         }
-        s.lngRegroupCount = qint32(s.arrRegroup.size());
-        s.arrRegroup.push_back(0);
 
         SaveAltGroupByVersion(s, p, 0, 0, 0, 0, 0);
 
