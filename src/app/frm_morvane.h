@@ -2,10 +2,10 @@
 // The program's one window: every control the user sees, and the run state of the
 // transfers it starts. It is the window side of UiPort.
 
-#include "app/build_settings.h"
-#include "app/state/run_state.h"
-#include "app/state/settings.h"
-#include "app/state/ui_port.h"
+#include "core/build_settings.h"
+#include "core/run_state.h"
+#include "core/settings.h"
+#include "core/ui_port.h"
 
 #include <QWidget>
 #include <array>

@@ -1,5 +1,5 @@
 #include "app/frm_morvane.h"
-#include "app/state/settings.h"
+#include "core/settings.h"
 
 #include <QApplication>
 #include <QMessageBox>

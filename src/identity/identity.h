@@ -3,7 +3,7 @@
 // reorganise pass, links of parts to car models, and the repair of parts stored
 // with an empty number. All work on the shop connection of the run state.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 
 #include <QString>
 #include <array>

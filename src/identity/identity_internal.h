@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces shared by the identity routines.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 #include "text/errors.h"
 
 #include <QString>

@@ -215,3 +215,28 @@ TEST_F(TransferTest, ReorganiseRunsLastWhenTicked)
     EXPECT_EQ(click(), QList<Message>{G});
     EXPECT_NE(ui.progressText, messages::moving(QStringLiteral("VADUDA")));
 }
+
+TEST_F(TransferTest, ShopFileWithTheSecondPasswordOpensAtTheSecondAttempt)
+{
+    s.secrets.shopFilePassword = QStringLiteral("first-pw1");
+    s.secrets.shopFilePassword2 = QStringLiteral("second-pw");
+    s.secrets.priceListPassword = QStringLiteral("plist1");
+    db::setEmbeddedFilePassword(priceList, s.secrets.priceListPassword);
+
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword2);
+    EXPECT_EQ(click(), (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_TRUE(s.cnADO2->connectionString().endsWith(QStringLiteral(";PWD=second-pw")));
+
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword);
+    EXPECT_EQ(click(), (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_TRUE(s.cnADO2->connectionString().endsWith(QStringLiteral(";PWD=first-pw1")));
+
+    // Neither password: one retry, then the error path.
+    db::setEmbeddedFilePassword(shop, QStringLiteral("third-pw9"));
+    EXPECT_EQ(click(), (QList<Message>{{messages::cannotSave(), MessageStyle::Plain}}));
+
+    // A wrong price-list password is not retried.
+    db::setEmbeddedFilePassword(shop, s.secrets.shopFilePassword);
+    s.secrets.priceListPassword = QStringLiteral("wrong1");
+    EXPECT_EQ(click(), (QList<Message>{{messages::cannotSave(), MessageStyle::Plain}}));
+}

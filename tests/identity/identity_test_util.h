@@ -3,7 +3,7 @@
 // opened on it the way a transfer opens it: the Access option through the file
 // driver, the SQL option through the ODBC driver manager.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 #include "shop_fixture.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // The repair of parts with an empty number, run through morvane-tools on a real
 // shop file, opened the way a transfer opens it.
 
-#include "app/build_settings.h"
+#include "core/build_settings.h"
 #include "db/connection.h"
 #include "identity_test_util.h"
 

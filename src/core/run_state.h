@@ -3,8 +3,8 @@
 // statement text, the version tag, the brand and the run flags. It lives as long
 // as the window; values survive from one transfer to the next.
 
-#include "app/state/settings.h"
-#include "app/state/ui_port.h"
+#include "core/settings.h"
+#include "core/ui_port.h"
 #include "db/connection.h"
 #include "db/recordset.h"
 #include "text/version_tags.h"

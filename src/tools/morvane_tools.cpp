@@ -11,11 +11,11 @@
 // PartID left. Exit status: 0 done, 1 stopped (nothing or only part of the work
 // done, as printed), 2 wrong command line.
 
-#include "app/build_settings.h"
-#include "app/detection.h"
-#include "app/state/connections.h"
-#include "app/state/settings.h"
-#include "app/transfer.h"
+#include "core/build_settings.h"
+#include "core/connections.h"
+#include "core/detection.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "identity/identity.h"
 
 #include <QCommandLineParser>

@@ -3,7 +3,7 @@
 // step did not find, waiting for the addition step. One table for all brands; the
 // column BrandID tells them apart.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 
 namespace morvane {
 

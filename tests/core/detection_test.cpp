@@ -1,7 +1,7 @@
-#include "app/detection.h"
-#include "app_test_util.h"
+#include "core/detection.h"
+#include "run_fixture.h"
 
-#include "app/state/connections.h"
+#include "core/connections.h"
 #include "db/db_error.h"
 
 using namespace morvane;
@@ -9,7 +9,7 @@ using namespace morvane::test;
 
 namespace {
 
-class DetectionTest : public TransferTest {
+class DetectionTest : public RunTest {
 protected:
     void open()
     {

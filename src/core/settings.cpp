@@ -1,4 +1,4 @@
-#include "app/state/settings.h"
+#include "core/settings.h"
 
 #include "text/mdu_value.h"
 

@@ -1,4 +1,4 @@
-#include "app/state/connections.h"
+#include "core/connections.h"
 
 #include "db/sql_text.h"
 #include "text/mdu_value.h"

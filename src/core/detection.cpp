@@ -1,4 +1,4 @@
-#include "app/detection.h"
+#include "core/detection.h"
 
 #include "db/sql_text.h"
 #include "text/mdu_value.h"

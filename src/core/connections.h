@@ -7,7 +7,7 @@
 // A value spliced into a connection string is braced (see db::odbcValue) when it
 // holds ";", "{" or "}", so a box cannot add keys to the string.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 
 #include <QString>
 

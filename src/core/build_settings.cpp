@@ -1,4 +1,4 @@
-#include "app/build_settings.h"
+#include "core/build_settings.h"
 
 #include "build_config.h"
 

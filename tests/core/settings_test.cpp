@@ -1,4 +1,4 @@
-#include "app/state/settings.h"
+#include "core/settings.h"
 #include "test_support.h"
 
 #include <QFile>

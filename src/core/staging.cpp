@@ -1,4 +1,4 @@
-#include "app/staging.h"
+#include "core/staging.h"
 
 namespace morvane {
 

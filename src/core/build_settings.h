@@ -1,7 +1,7 @@
 #pragma once
 // Settings fixed per build: the brand this build serves, its release date, the
 // installation profile and the server names of the profiles. Passwords are never
-// among them (see app/state/settings.h).
+// among them (see core/settings.h).
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // version tag and the brand's BrandID; and whether the price-list check left rows
 // for a second pass.
 
-#include "app/state/run_state.h"
+#include "core/run_state.h"
 
 namespace morvane {
 
