@@ -12,42 +12,56 @@ enum class TableScheme {
     BrandCode,  // Pta_<BrandCode>, Pta_Alt_<BrandCode>, Pta_AltG_<BrandCode>
 };
 
+// The update routine of a tag (the chunk pass's choice; the pass over PriceListAll
+// sends "P.61 (Bar)" rows to Default).
+enum class UpdateRoutine { Default, P45, P48, P49, P61, P64, P65, P66, P68 };
+
+// The addition routine of a tag; several tags share one.
+enum class AdditionRoutine {
+    Ver31Sql, V31, V33, V34, V42, V43, V45,  // first generation
+    V46, P43, P44, P46, P52, P61,            // later kind-and-number layouts
+    P45, P48, P49, P64,                      // folded-number layouts
+    P66, P68,                                // brand-code scheme
+};
+
 struct VersionTraits {
     const char16_t* tag;        // exact text of System.Ver, trimmed
     TableScheme scheme;
     int brandCodeDigits;        // 2 or 3 for the brand-code scheme, 0 otherwise
     bool foldedShortKey;        // short part number is the folded number
+    UpdateRoutine update;
+    AdditionRoutine addition;
 };
 
 inline constexpr std::array<VersionTraits, 28> kVersionTable{{
-    {u"Ver 3.1 SQL", TableScheme::BrandID, 0, false},
-    {u"V.31", TableScheme::BrandID, 0, false},
-    {u"V.32", TableScheme::BrandID, 0, false},
-    {u"V.33", TableScheme::BrandID, 0, false},
-    {u"V.34", TableScheme::BrandID, 0, false},
-    {u"V.41", TableScheme::BrandID, 0, false},
-    {u"V.42", TableScheme::BrandID, 0, false},
-    {u"V.43", TableScheme::BrandID, 0, false},
-    {u"V.45", TableScheme::BrandID, 0, false},
-    {u"V.46 (Bar)", TableScheme::BrandID, 0, false},
-    {u"V.51", TableScheme::BrandID, 0, false},
-    {u"V.61", TableScheme::BrandID, 0, false},
-    {u"P.42", TableScheme::BrandID, 0, false},
-    {u"P.43", TableScheme::BrandID, 0, false},
-    {u"P.44 (Bar)", TableScheme::BrandID, 0, false},
-    {u"P.45 (Bar)", TableScheme::BrandID, 0, true},
-    {u"P.46 (Bar)", TableScheme::BrandID, 0, false},
-    {u"P.47001 (Bar)", TableScheme::BrandID, 0, false},
-    {u"P.48 (Bar)", TableScheme::BrandID, 0, true},
-    {u"P.49 (Bar)", TableScheme::BrandID, 0, true},
-    {u"P.52", TableScheme::BrandID, 0, false},
-    {u"P.61 (Bar)", TableScheme::BrandID, 0, false},
-    {u"P.62 (Bar)", TableScheme::BrandID, 0, false},
-    {u"P.64 (Bar)", TableScheme::BrandID, 0, true},
-    {u"P.65 (Bar)", TableScheme::BrandID, 0, true},
-    {u"P.66 (Bar)", TableScheme::BrandCode, 2, false},
-    {u"P.68 (Bar)", TableScheme::BrandCode, 3, false},
-    {u"D.47 (Bar)", TableScheme::BrandID, 0, false},
+    {u"Ver 3.1 SQL", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::Ver31Sql},
+    {u"V.31", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"V.32", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"V.33", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V33},
+    {u"V.34", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V34},
+    {u"V.41", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"V.42", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V42},
+    {u"V.43", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V43},
+    {u"V.45", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V45},
+    {u"V.46 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V46},
+    {u"V.51", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"V.61", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"P.42", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::V31},
+    {u"P.43", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P43},
+    {u"P.44 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P44},
+    {u"P.45 (Bar)", TableScheme::BrandID, 0, true, UpdateRoutine::P45, AdditionRoutine::P45},
+    {u"P.46 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P46},
+    {u"P.47001 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P46},
+    {u"P.48 (Bar)", TableScheme::BrandID, 0, true, UpdateRoutine::P48, AdditionRoutine::P48},
+    {u"P.49 (Bar)", TableScheme::BrandID, 0, true, UpdateRoutine::P49, AdditionRoutine::P49},
+    {u"P.52", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P52},
+    {u"P.61 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::P61, AdditionRoutine::P61},
+    {u"P.62 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P46},
+    {u"P.64 (Bar)", TableScheme::BrandID, 0, true, UpdateRoutine::P64, AdditionRoutine::P64},
+    {u"P.65 (Bar)", TableScheme::BrandID, 0, true, UpdateRoutine::P65, AdditionRoutine::P64},
+    {u"P.66 (Bar)", TableScheme::BrandCode, 2, false, UpdateRoutine::P66, AdditionRoutine::P66},
+    {u"P.68 (Bar)", TableScheme::BrandCode, 3, false, UpdateRoutine::P68, AdditionRoutine::P68},
+    {u"D.47 (Bar)", TableScheme::BrandID, 0, false, UpdateRoutine::Default, AdditionRoutine::P46},
 }};
 
 // The traits of a tag, compared exactly (case-sensitive) after trimming blanks;
