@@ -21,6 +21,7 @@
 // A routine without a layout adds nothing: its staged rows stay staged.
 
 #include "core/run_state.h"
+#include "text/errors.h"
 #include "text/version_tags.h"
 
 #include <QString>
@@ -142,6 +143,12 @@ struct Layout {
 struct RoutineLayout {
     AdditionRoutine routine;
     Layout layout;
+};
+
+// A staged row that cannot be added as it stands; the row's transaction is left
+// open for the transfer's handler to roll back.
+struct AdditionError : Error {
+    using Error::Error;
 };
 
 // The layouts of each generation; layout_registry.cpp lists these functions.
