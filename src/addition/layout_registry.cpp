@@ -14,6 +14,7 @@ using LayoutList = std::vector<RoutineLayout> (*)();
 // One line per generation's file.
 constexpr LayoutList kLayoutLists[] = {
     &firstGenerationLayouts,
+    &brandCodeLayouts,
 };
 
 const std::map<AdditionRoutine, Layout>& allLayouts()

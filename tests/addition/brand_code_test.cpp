@@ -1,0 +1,306 @@
+// Addition of new parts in the brand-code scheme: the staged rows of one brand
+// become rows of Pta_<C>, Pta_Alt_<C>, Pta_AltG_<C> and, for the three-digit
+// scheme, Pta_BarCode and the model links. Every expected row below is written
+// out value by value in the tables' column order.
+
+#include "addition/addition.h"
+#include "run_fixture.h"
+#include "shop_layouts.h"
+#include "text/errors.h"
+#include "text/mdu_date.h"
+
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <ostream>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+// The date of every run: 26/12/2569 in the Buddhist era.
+constexpr qint32 kDateKey = 25691226;
+
+const QString kP66 = QStringLiteral("P.66 (Bar)");
+const QString kP68 = QStringLiteral("P.68 (Bar)");
+
+// What a number's rows carry of the turn that wrote them.
+struct Names {
+    qint32 eNameId = 0, tNameId = 0;
+    QString chrE, fE, e, chrT, fT, t;
+};
+struct Texts {
+    QVariant price, sale;
+    QString disPrice, disSale, description, import, model;
+};
+
+const QString kLabel66 = QStringLiteral("แท้เบิกห้าง");
+const QString kLabel68 = QStringLiteral("แท้");
+
+// The 47 values of a part row of the two-digit scheme.
+Row ptaRow66(qint32 brandId, const QString& brand, qint32 partId, const QString& key, const QString& fkey,
+             const Names& n, const Texts& x)
+{
+    const QString e;
+    return {1,          0,        0,          0,          0,     brandId, 0,     0,     0,     0,      partId, 0,
+            n.eNameId,  n.tNameId, 1,         kLabel66,   e,     e,       fkey,  key,   n.chrE, n.fE,  n.e,    n.chrT,
+            n.fT,       n.t,      e,          brand,      e,     e,       x.price, x.disPrice, x.sale, x.disSale, e, e,
+            0,          0,        0,          0,          0,     e,       0,     0,     0,     0,      kDateKey};
+}
+
+// The 59 values of a part row of the three-digit scheme.
+Row ptaRow68(qint32 brandId, const QString& brand, qint32 partId, const QString& key, const QString& fkey,
+             const Names& n, const Texts& x)
+{
+    const QString e;
+    return {0,      0,      0,      0,      0,        0,      1,        0,      0,     brandId, 0,     0,
+            0,      partId, 0,      n.eNameId, n.tNameId, 0,   brand,    kLabel68, e,   e,       fkey,  key,
+            n.chrE, n.fE,   n.e,    n.chrT, n.fT,     n.t,    x.description, e, e,     x.model, x.import, 1,
+            x.price, x.disPrice, 0, x.sale, x.disSale, 0,     e,        e,      0,     e,       0,     e,
+            0,      0,      0,      0,      0,        0,      0,        0,      0,     0,       kDateKey};
+}
+
+Row altRow66(qint32 brandId, qint32 partId, const QString& key, const Texts& x)
+{
+    return {partId, 0, brandId, kLabel66, QString(), key, x.price, x.sale, 0, 0};
+}
+
+Row altRow68(qint32 brandId, qint32 partId, const QString& key, const Texts& x)
+{
+    return {partId, 0, brandId, 0, key, key, kLabel68, x.price, x.sale, 0, 0};
+}
+
+// The rows of one scheme, by tag.
+Row ptaRow(const QString& tag, qint32 brandId, const QString& brand, qint32 partId, const QString& key,
+           const QString& fkey, const Names& n, const Texts& x)
+{
+    return tag == kP66 ? ptaRow66(brandId, brand, partId, key, fkey, n, x)
+                       : ptaRow68(brandId, brand, partId, key, fkey, n, x);
+}
+Row altRow(const QString& tag, qint32 brandId, qint32 partId, const QString& key, const Texts& x)
+{
+    return tag == kP66 ? altRow66(brandId, partId, key, x) : altRow68(brandId, partId, key, x);
+}
+
+// A staged row of PriceList, blank texts as ''.
+struct Staged {
+    QString kind, partNo;
+    std::array<std::pair<QString, QString>, 5> alts{};  // (AKind_k, AltNO_k)
+    QString eName, tName;
+    std::array<QString, 12> models{};
+    QString description, import;
+    QVariant price = 0, sale = 0;
+    QString disPrice, disSale;
+};
+
+// The filter of most cases: a kind, a number with separators, one new replacement
+// number, Thai and English names, two models.
+Staged filter()
+{
+    Staged r;
+    r.kind = QStringLiteral("X");
+    r.partNo = QStringLiteral("AB-12/3");
+    r.alts[0] = {QString(), QStringLiteral("CD 45")};
+    r.eName = QStringLiteral("Oil filter");
+    r.tName = QStringLiteral("ไส้กรองน้ำมัน");
+    r.models[0] = QStringLiteral("CITY 1.5");
+    r.models[1] = QStringLiteral("JAZZ");
+    r.description = QStringLiteral("Front");
+    r.import = QStringLiteral("JP");
+    r.price = 1250.5;
+    r.disPrice = QStringLiteral("1,250.50");
+    r.sale = 990;
+    r.disSale = QStringLiteral("990.00");
+    return r;
+}
+
+// What the filter's rows carry: its names with new IDs 21 and 31, its texts.
+const Names kFilterNames{21, 31, QStringLiteral("O"), QStringLiteral("Oilfilter"), QStringLiteral("Oil filter"),
+                         QStringLiteral("ส"), QStringLiteral("ไส้กรองน้ำมัน"), QStringLiteral("ไส้กรองน้ำมัน")};
+const Texts kFilterTexts{1250.5, 990, QStringLiteral("1,250.50"), QStringLiteral("990.00"), QStringLiteral("Front"),
+                         QStringLiteral("JP"), QStringLiteral("CITY 1.5")};
+
+// A window that keeps every text it was shown.
+struct RecordingUi : TestUi {
+    QStringList progressTexts, itemTexts;
+    void setProgressText(const QString& text) override
+    {
+        TestUi::setProgressText(text);
+        progressTexts << text;
+    }
+    void setItemText(const QString& text) override
+    {
+        TestUi::setItemText(text);
+        itemTexts << text;
+    }
+};
+
+// A shop file of a brand-code tag (every table of its version), the counters at
+// PartID 100, ENameID 20 and TNameID 30, and a run state on it as a transfer has it.
+class Shop {
+    TempDir dir_;
+
+public:
+    explicit Shop(const QString& tag, bool viaOdbc = false, qint32 brandId = 7,
+                  const QString& brand = QStringLiteral("VADUDA"))
+        : tag(tag), brandId(brandId), clock(QDate(2026, 12, 26))
+    {
+        path = dir_.file(QStringLiteral("Zentavo.accdb"));
+        layouts::createShop(path, tag, brandId);
+        insertRows(path, QStringLiteral("LastID"),
+                   {{QStringLiteral("PartID"), 100}, {QStringLiteral("ENameID"), 20}, {QStringLiteral("TNameID"), 30}});
+        code = layouts::brandCode(tag, brandId);
+        s.ui = &ui;
+        s.clock = &clock;
+        s.strBrandName = brand;
+        s.strVer = tag;
+        s.lngBrandID = brandId;
+        s.inputs.optAccess = !viaOdbc;
+        if (viaOdbc) {
+            s.inputs.server = QStringLiteral("localhost");
+            s.inputs.login = QStringLiteral("sa");
+            s.inputs.database = path;
+        } else {
+            s.inputs.shopFilePath = path;
+        }
+    }
+
+    QString pta() const { return QStringLiteral("Pta_") + code; }
+    QString alt() const { return QStringLiteral("Pta_Alt_") + code; }
+    QString altG() const { return QStringLiteral("Pta_AltG_") + code; }
+
+    void stage(const Staged& r)
+    {
+        const auto t = [](const QString& text) { return text.isNull() ? QStringLiteral("") : text; };
+        Row row{brandId, t(r.partNo), t(r.kind)};
+        for (const auto& [kind, number] : r.alts)
+            row << t(number) << t(kind);
+        row << t(r.eName) << t(r.tName);
+        for (const QString& m : r.models)
+            row << t(m);
+        row << t(r.description) << t(r.import) << r.price << t(r.disPrice) << r.sale << t(r.disSale);
+        insertRows(path, QStringLiteral("PriceList"), {row});
+    }
+    // A stored part: its PartID and FPartNO, and further named columns.
+    void storePart(qint32 partId, const QString& fPartNo, const QStringList& columns = {}, const Row& values = {})
+    {
+        QStringList names{QStringLiteral("PartID"), QStringLiteral("FPartNO")};
+        names << columns;
+        QStringList marks(names.size(), QStringLiteral("?"));
+        execSql(path,
+                QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(pta(), names.join(u','), marks.join(u',')),
+                Row{partId, fPartNo} + values);
+    }
+    void setCounter(const QString& name, qint32 value)
+    {
+        execSql(path, QStringLiteral("Update LastID Set LastID = ? Where NameID = ?"), {value, name});
+    }
+
+    void run(qint16 chunkNo = 3) { AddNewPartsByVersion(s, chunkNo); }
+    // A run that fails in a row: the error reaches the caller with the row's
+    // transaction open, and the transfer's handler rolls it back.
+    void runFailing()
+    {
+        EXPECT_THROW(run(), morvane::Error);
+        ASSERT_TRUE(s.cnADO2);
+        EXPECT_TRUE(s.cnADO2->inTransaction());
+        s.cnADO2->rollbackTrans();
+    }
+
+    Rows rows(const QString& table, const QString& where = {}) const
+    {
+        return queryRows(path, QStringLiteral("Select * From ") + table + where + QStringLiteral(" Order By rowid"));
+    }
+    Rows groupPairs() const
+    {
+        return queryRows(path, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(altG()));
+    }
+    qint32 counter(const QString& name) const
+    {
+        return queryValue(path, QStringLiteral("Select LastID From LastID Where NameID = ?"), {name}).toInt();
+    }
+    int staged() const { return queryValue(path, QStringLiteral("Select Count(*) From PriceList")).toInt(); }
+
+    QString tag;
+    qint32 brandId;
+    QString code;
+    QString path;
+    FixedClock clock;
+    RecordingUi ui;
+    RunState s;
+};
+
+// Rows compared position by position, so that a failure names the position.
+void expectRows(const Rows& actual, const Rows& expected, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype r = 0; r < actual.size(); ++r) {
+        ASSERT_EQ(actual[r].size(), expected[r].size()) << "row " << r;
+        for (qsizetype i = 0; i < actual[r].size(); ++i)
+            EXPECT_TRUE(actual[r][i] == expected[r][i])
+                << "row " << r << ", position " << (i + 1) << ": " << actual[r][i].toString().toStdString()
+                << " instead of " << expected[r][i].toString().toStdString();
+    }
+}
+
+Rows modelLinks(qint32 partId, const QString& brand, const QStringList& models, qint32 firstModelId = 1)
+{
+    Rows out;
+    for (int m = 0; m < models.size(); ++m)
+        out << Row{partId, 7, firstModelId + m, brand, models[m]};
+    return out;
+}
+
+}  // namespace
+
+// One staged row with a new part and a new replacement number: every row of both,
+// value by value, on a file and through the ODBC driver manager.
+TEST(BrandCodeAddition, NewPartAndReplacementRows)
+{
+    for (const QString& tag : {kP66, kP68}) {
+        for (const bool viaOdbc : {false, true}) {
+            SCOPED_TRACE((tag + (viaOdbc ? QStringLiteral(" via ODBC") : QString())).toStdString());
+            Shop shop(tag, viaOdbc);
+            shop.stage(filter());
+            shop.run();
+
+            const QString brand = QStringLiteral("VADUDA");
+            expectRows(shop.rows(shop.pta()),
+                       {ptaRow(tag, 7, brand, 101, QStringLiteral("AB123-X"), QStringLiteral("AB123X"), kFilterNames,
+                               kFilterTexts),
+                        ptaRow(tag, 7, brand, 102, QStringLiteral("CD45"), QStringLiteral("CD45"), kFilterNames,
+                               kFilterTexts)},
+                       "parts");
+            expectRows(shop.rows(shop.alt()),
+                       {altRow(tag, 7, 101, QStringLiteral("AB123-X"), kFilterTexts),
+                        altRow(tag, 7, 102, QStringLiteral("CD45"), kFilterTexts)},
+                       "numbers");
+            expectRows(shop.groupPairs(), {{101, 102}, {102, 101}}, "group");
+            EXPECT_EQ(shop.staged(), 0);
+            EXPECT_EQ(shop.counter(QStringLiteral("PartID")), 102);
+            EXPECT_EQ(shop.counter(QStringLiteral("ENameID")), 21);
+            EXPECT_EQ(shop.counter(QStringLiteral("TNameID")), 31);
+            EXPECT_EQ(shop.ui.progressText, QStringLiteral("กำลังเพิ่มข้อมูลใหม่  VADUDA_3  (0)  100 %"));
+            EXPECT_EQ(shop.ui.itemText, QStringLiteral("AB123-X - ไส้กรองน้ำมัน   CITY 1.5"));
+            EXPECT_FALSE(shop.s.cnADO2->inTransaction());
+
+            if (tag == kP68) {
+                expectRows(shop.rows(QStringLiteral("Pta_BarCode")), {{101, 7, QStringLiteral("AB123-X")}}, "bar code");
+                expectRows(shop.rows(QStringLiteral("Pta_ModelID")),
+                           {{0, 7, 1, QStringLiteral("VADUDACITY1.5"), QStringLiteral("VADUDACITY 1.5"),
+                             QStringLiteral("CITY 1.5"), 0},
+                            {0, 7, 2, QStringLiteral("VADUDAJAZZ"), QStringLiteral("VADUDAJAZZ"), QStringLiteral("JAZZ"),
+                             0}},
+                           "models");
+                const QStringList models{QStringLiteral("CITY 1.5"), QStringLiteral("JAZZ")};
+                expectRows(shop.rows(QStringLiteral("Pta_BrandCar")),
+                           modelLinks(101, brand, models) + modelLinks(102, brand, models), "model links");
+                EXPECT_TRUE(shop.rows(QStringLiteral("Pta_Model")).isEmpty());
+            } else {
+                EXPECT_TRUE(shop.rows(QStringLiteral("Pta_BrandCar")).isEmpty());
+            }
+        }
+    }
+}
