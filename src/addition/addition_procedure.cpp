@@ -189,7 +189,8 @@ void writeRow(Call& c, const StagedValues& v, const NumberInHand& n, const Row& 
 
 // The PartID of a stored number, or 0. The part itself is found by its kind and
 // number (the number alone for a blank kind); a replacement number of the folded
-// family by its folded number alone.
+// family by its folded number alone; every number of the brand-code family by the
+// find key of its key (brandKey).
 qint32 findStored(Call& c, const QString& kind, const QString& number, const QString& brandKey, bool isPart)
 {
     RunState& s = c.s;
