@@ -20,6 +20,16 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    if (v.isNull())
+        *os << "Null";
+    else if (v.typeId() == QMetaType::QString)
+        *os << '"' << v.toString().toStdString() << '"';
+    else
+        *os << v.toString().toStdString();
+}
+
 namespace morvane::test {
 
 inline QString u8(const char* text)
