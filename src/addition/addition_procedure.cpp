@@ -306,6 +306,18 @@ void addStagedRow(Call& c, StagedValues& v)
     s.shop().commitTrans();
 }
 
+// The embedded engine chooses its indexes by stored statistics. Without fresh ones
+// it reads the brand's staged rows through the BrandID index and sorts them all
+// for every row taken, and the staged-row delete walks them all; with them the
+// PartNO index serves the order and the delete, as it is meant to.
+void refreshStagingStatistics(RunState& s)
+{
+    if (s.shop().engine() == db::Engine::EmbeddedSqlite) {
+        s.strSQL = QStringLiteral("Analyze PriceList");
+        s.shop().execute(s.strSQL);
+    }
+}
+
 }  // namespace
 
 QString tableName(const RunState& s, Table table)
@@ -338,6 +350,7 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
         for (const Row& row : *rows)
             tableName(s, row.table);
     tableName(s, layout.loneGroupRow.table);
+    refreshStagingStatistics(s);
     Call c{s, layout, QString::number(s.lngBrandID)};
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);

@@ -181,6 +181,8 @@ QString num(qint32 v)
 void addBrandTables(QList<TableLayout>& out, const QString& tag, qint32 brandId)
 {
     const TagLayout& l = layoutOf(tag);
+    if (isBrandCodeTag(tag) && brandCode(tag, brandId).isEmpty())
+        return;
     out << TableLayout{ptaName(tag, brandId), expand(l.pta)};
     out << TableLayout{altName(tag, brandId), expand(l.alt)};
     if (isBrandCodeTag(tag)) {
@@ -217,6 +219,8 @@ QString brandCode(const QString& tag, qint32 brandId)
     if (!isBrandCodeTag(tag))
         return QString();
     const int digits = tag.trimmed() == QLatin1String("P.66 (Bar)") ? 2 : 3;
+    if (brandId < 0 || brandId >= (digits == 2 ? 100 : 1000))
+        return QString();  // no code: the brand has no tables
     return QStringLiteral("%1").arg(brandId, digits, 10, QLatin1Char('0'));
 }
 

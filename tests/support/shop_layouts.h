@@ -23,7 +23,8 @@ QStringList allTags();
 
 // True for "P.66 (Bar)" and "P.68 (Bar)", whose tables carry the brand code.
 bool isBrandCodeTag(const QString& tag);
-// The brand code of a BrandID under a brand-code tag ("07" / "007"); "" otherwise.
+// The brand code of a BrandID under a brand-code tag ("07" / "007"); "" under
+// another tag or for a BrandID out of the code's range.
 QString brandCode(const QString& tag, qint32 brandId);
 
 // Names of the parts table and the number table of a brand under a tag
@@ -31,7 +32,9 @@ QString brandCode(const QString& tag, qint32 brandId);
 QString ptaName(const QString& tag, qint32 brandId);
 QString altName(const QString& tag, qint32 brandId);
 
-// The tables of a shop database of `tag` for `brandId` and the further brands.
+// The tables of a shop database of `tag` for `brandId` and the further brands;
+// under a brand-code tag a brand without a code (P.66: 100 or more, P.68: 1000 or
+// more) gets its brand row but no tables.
 QList<TableLayout> shopTables(const QString& tag, qint32 brandId, const QList<qint32>& otherBrands = {});
 
 // Creates that file: every table, System.Ver = tag, the brand row of "VADUDA"

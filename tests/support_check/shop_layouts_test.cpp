@@ -189,6 +189,15 @@ TEST(ShopLayouts, BrandRowsAndPartnerTables)
         EXPECT_FALSE(storedColumns(byCode, QLatin1String(t)).isEmpty()) << t;
     EXPECT_EQ(storedColumns(byCode, QStringLiteral("Pta_BarCode")).size(), 3);
     EXPECT_TRUE(storedColumns(byCode, QStringLiteral("MovementStock")).isEmpty());
+
+    // A brand beyond the two-digit code keeps its brand row and gets no tables.
+    const QString noCode = dir.file(QStringLiteral("c.db"));
+    layouts::createShop(noCode, QStringLiteral("P.66 (Bar)"), 7, {100});
+    EXPECT_EQ(queryRows(noCode, QStringLiteral("Select BrandID From Pta_BrandID Order By BrandID")),
+              (Rows{{7}, {100}}));
+    EXPECT_EQ(queryValue(noCode, QStringLiteral("Select Count(*) From sqlite_master Where name In "
+                                                     "('Pta_100', 'Pta_Alt_100', 'Pta_AltG_100', 'Pta_', 'Pta_Alt_', 'Pta_AltG_')")).toInt(),
+              0);
 }
 
 TEST(ShopLayouts, PriceListFile)
