@@ -30,11 +30,13 @@ struct StagedValues {
     bool priceDiffers = false;
 };
 
-// The number that gets a row, with its PartID.
+// The number that gets a row, with its PartID and its place: 0 for the part
+// itself, k for replacement number k.
 struct NumberInHand {
     const QString& kind;
     const QString& partNo;
     qint32 id = 0;
+    int slot = 0;
 };
 
 // What holds for one call.
@@ -195,11 +197,12 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPa
 }
 
 // The number's stored PartID, or a new one with its rows written.
-qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, bool isPart)
+qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, int slot)
 {
+    const bool isPart = slot == 0;
     if (const qint32 stored = findStored(c, kind, number, isPart); stored != 0)
         return stored;
-    NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId)};
+    NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId), slot};
     if (n.id <= 0)
         throw AdditionError(QStringLiteral("The counter Pta%1 gave no ID for %2")
                                 .arg(c.brandId, morvane::FullPartNo(kind, number)));
@@ -246,10 +249,11 @@ void addStagedRow(Call& c, const StagedValues& v)
     RunState& s = c.s;
     s.shop().beginTrans();
     std::array<qint32, 6> ids{};
-    ids[0] = findOrAdd(c, v, v.kind, v.partNo, true);
-    for (int k = 0; k < 5; ++k) {
-        if (!v.altNo[k].isEmpty() && v.altNo[k] != v.partNo)
-            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], false);
+    ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
+    for (int k = 1; k <= 5; ++k) {
+        const QString& number = v.altNo[k - 1];
+        if (!number.isEmpty() && number != v.partNo)
+            ids[k] = findOrAdd(c, v, v.altKind[k - 1], number, k);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
         SaveAltGroupByVersion(s, ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
