@@ -33,12 +33,13 @@ struct StagedValues {
     BrandCodeRow bc;
 };
 
-// The number that gets a row, with its PartID.
+// The number that gets a row, with its PartID and its place: 0 for the part
+// itself, k for replacement number k.
 struct NumberInHand {
     const QString& kind;
     const QString& partNo;
     qint32 id = 0;
-    const QString& key;  // brand-code family: the number's key
+    int slot = 0;
 };
 
 // What holds for one call.
@@ -158,8 +159,8 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case BrandId: return literal(c.brandId);
     case BrandName: return bound(c.s.strBrandName);
     case DateKey: return literal(QString::number(c.dateKey));
-    case Key: return bound(n.key);
-    case FindKey: return bound(MakeFindKey(n.key));
+    case Key: return bound(v.bc.key[n.slot]);
+    case FindKey: return bound(MakeFindKey(v.bc.key[n.slot]));
     case CleanEName: return bound(v.bc.eName);
     case CleanTName: return bound(v.bc.tName);
     case ENameId: return literal(QString::number(v.bc.eNameId));
@@ -222,18 +223,18 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, const QSt
 }
 
 // The number's stored PartID, or a new one with its rows written.
-qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& number, const QString& key,
-                 bool isPart)
+qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& number, int slot)
 {
-    if (const qint32 stored = findStored(c, kind, number, key, isPart); stored != 0)
+    const bool isPart = slot == 0;
+    if (const qint32 stored = findStored(c, kind, number, v.bc.key[slot], isPart); stored != 0)
         return stored;
     const bool brandCode = c.layout.lookup == LookupFamily::BrandCode;
     // The brand-code scheme draws PartIDs from one counter for all brands.
     const QString counter = brandCode ? QStringLiteral("PartID") : QStringLiteral("Pta") + c.brandId;
-    NumberInHand n{kind, number, GetNextID(c.s, counter), key};
+    NumberInHand n{kind, number, GetNextID(c.s, counter), slot};
     if (n.id <= 0)
         throw AdditionError(QStringLiteral("The counter %1 gave no ID for %2")
-                                .arg(counter, brandCode ? key : morvane::FullPartNo(kind, number)));
+                                .arg(counter, brandCode ? v.bc.key[slot] : morvane::FullPartNo(kind, number)));
     if (brandCode)
         workOutNameIds(c.s, v.bc);
     for (const Row& row : isPart ? c.layout.partRows : c.layout.replacementRows)
@@ -243,12 +244,13 @@ qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& n
     return n.id;
 }
 
-// Whether replacement number k is looked up (and added when it is not stored).
+// Whether replacement number k (1 to 5) is looked up, and added when it is not stored.
 bool takesUp(const Call& c, const StagedValues& v, int k)
 {
     if (c.layout.lookup == LookupFamily::BrandCode)
-        return !v.bc.altKey[k].isEmpty();
-    return !v.altNo[k].isEmpty() && v.altNo[k] != v.partNo;
+        return !v.bc.key[k].isEmpty();
+    const QString& number = v.altNo[k - 1];
+    return !number.isEmpty() && number != v.partNo;
 }
 
 void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, qint32 done)
@@ -292,15 +294,15 @@ void addStagedRow(Call& c, StagedValues& v)
     RunState& s = c.s;
     s.shop().beginTrans();
     std::array<qint32, 6> ids{};
-    ids[0] = findOrAdd(c, v, v.kind, v.partNo, v.bc.partKey, true);
-    for (int k = 0; k < 5; ++k) {
+    ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
+    for (int k = 1; k <= 5; ++k) {
         if (takesUp(c, v, k))
-            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], v.bc.altKey[k], false);
+            ids[k] = findOrAdd(c, v, v.altKind[k - 1], v.altNo[k - 1], k);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
         SaveAltGroupByVersion(s, ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
     } else {
-        writeRow(c, v, NumberInHand{v.kind, v.partNo, ids[0], v.bc.partKey}, c.layout.loneGroupRow);
+        writeRow(c, v, NumberInHand{v.kind, v.partNo, ids[0], 0}, c.layout.loneGroupRow);
     }
     deleteStagedRow(c, v);
     s.shop().commitTrans();

@@ -119,14 +119,14 @@ BrandCodeRow brandCodeRow(const RunState& s, const Layout& layout, const StagedT
     BrandCodeRow r;
     const bool keep =
         layout.keepSeparatorsBrand && s.strBrandName == QString::fromUtf16(layout.keepSeparatorsBrand);
-    r.partKey = keyOf(staged.kind, staged.partNo, keep);
+    r.key[0] = keyOf(staged.kind, staged.partNo, keep);
     for (int k = 0; k < 5; ++k) {
         // A number that folds to nothing is no number, whatever its kind.
         if (MakeFindKey(CleanText(staged.altNo[k])).isEmpty())
             continue;
         const QString key = keyOf(staged.altKind[k], staged.altNo[k], keep);
-        if (trimBlanks(key) != trimBlanks(r.partKey))
-            r.altKey[k] = key;
+        if (trimBlanks(key) != trimBlanks(r.key[0]))
+            r.key[k + 1] = key;
     }
     r.eName = CleanText(staged.eName);
     r.tName = CleanText(staged.tName);
@@ -150,7 +150,7 @@ void workOutNameIds(RunState& s, BrandCodeRow& row)
 
 QString brandCodeItemText(const BrandCodeRow& row)
 {
-    return row.partKey + QStringLiteral(" - ") + row.tName + QStringLiteral("   ") + row.models[0];
+    return row.key[0] + QStringLiteral(" - ") + row.tName + QStringLiteral("   ") + row.models[0];
 }
 
 }  // namespace morvane::addition

@@ -13,10 +13,9 @@
 namespace morvane::addition {
 
 struct BrandCodeRow {
-    // The part's key, and each replacement number's key; a replacement key is
-    // empty when the number is not taken up.
-    QString partKey;
-    std::array<QString, 5> altKey;
+    // The keys by place: 0 the part's (the PartKey), k replacement number k's,
+    // empty when that number is not taken up.
+    std::array<QString, 6> key;
     // CleanText of the names (TName falls back to EName) and of the models, each
     // model cut to 30 characters.
     QString eName, tName;

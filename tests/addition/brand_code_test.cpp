@@ -349,8 +349,9 @@ TEST(BrandCodeAddition, StoredNumbers)
             EXPECT_EQ(shop.counter(QStringLiteral("PartID")), 100);
             EXPECT_EQ(shop.counter(QStringLiteral("ENameID")), 20);
             EXPECT_EQ(shop.counter(QStringLiteral("TNameID")), 30);
-            if (tag == kP68)
+            if (tag == kP68) {
                 EXPECT_TRUE(shop.rows(QStringLiteral("Pta_BrandCar")).isEmpty());
+            }
             EXPECT_EQ(shop.staged(), 0);
         }
         {
@@ -426,11 +427,11 @@ TEST(BrandCodeAddition, FailingCounterKeepsTheStagedRow)
                 EXPECT_TRUE(shop.rows(QStringLiteral("Pta_BarCode")).isEmpty());
                 EXPECT_TRUE(shop.rows(QStringLiteral("Pta_BrandCar")).isEmpty());
             }
-            for (const char* name : {"PartID", "ENameID", "TNameID"}) {
-                if (qstrcmp(name, c.counter) != 0)
-                    EXPECT_EQ(shop.counter(QLatin1String(name)), QByteArray(name) == "PartID" ? 100
-                                                                 : QByteArray(name) == "ENameID" ? 20 : 30)
-                        << name;
+            const std::pair<const char*, qint32> start[] = {{"PartID", 100}, {"ENameID", 20}, {"TNameID", 30}};
+            for (const auto& [name, value] : start) {
+                if (qstrcmp(name, c.counter) != 0) {
+                    EXPECT_EQ(shop.counter(QLatin1String(name)), value) << name;
+                }
             }
         }
     }
