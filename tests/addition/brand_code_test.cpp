@@ -1,9 +1,10 @@
 // Addition of new parts in the brand-code scheme: the staged rows of one brand
 // become rows of Pta_<C>, Pta_Alt_<C>, Pta_AltG_<C> and, for the three-digit
-// scheme, Pta_BarCode and the model links. Every expected row below is written
-// out value by value in the tables' column order.
+// scheme, Pta_BarCode and the model links. The expected rows are written out value
+// by value in the tables' column order (brand_code_rows.h and below).
 
 #include "addition/addition.h"
+#include "brand_code_rows.h"
 #include "run_fixture.h"
 #include "shop_layouts.h"
 #include "text/errors.h"
@@ -11,77 +12,13 @@
 
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <ostream>
 
 using namespace morvane;
 using namespace morvane::test;
+using namespace morvane::test::brand_code;
 
 namespace {
-
-// The date of every run: 26/12/2569 in the Buddhist era.
-constexpr qint32 kDateKey = 25691226;
-
-const QString kP66 = QStringLiteral("P.66 (Bar)");
-const QString kP68 = QStringLiteral("P.68 (Bar)");
-
-// What a number's rows carry of the turn that wrote them.
-struct Names {
-    qint32 eNameId = 0, tNameId = 0;
-    QString chrE, fE, e, chrT, fT, t;
-};
-struct Texts {
-    QVariant price, sale;
-    QString disPrice, disSale, description, import, model;
-};
-
-const QString kLabel66 = QStringLiteral("แท้เบิกห้าง");
-const QString kLabel68 = QStringLiteral("แท้");
-
-// The 47 values of a part row of the two-digit scheme.
-Row ptaRow66(qint32 brandId, const QString& brand, qint32 partId, const QString& key, const QString& fkey,
-             const Names& n, const Texts& x)
-{
-    const QString e;
-    return {1,          0,        0,          0,          0,     brandId, 0,     0,     0,     0,      partId, 0,
-            n.eNameId,  n.tNameId, 1,         kLabel66,   e,     e,       fkey,  key,   n.chrE, n.fE,  n.e,    n.chrT,
-            n.fT,       n.t,      e,          brand,      e,     e,       x.price, x.disPrice, x.sale, x.disSale, e, e,
-            0,          0,        0,          0,          0,     e,       0,     0,     0,     0,      kDateKey};
-}
-
-// The 59 values of a part row of the three-digit scheme.
-Row ptaRow68(qint32 brandId, const QString& brand, qint32 partId, const QString& key, const QString& fkey,
-             const Names& n, const Texts& x)
-{
-    const QString e;
-    return {0,      0,      0,      0,      0,        0,      1,        0,      0,     brandId, 0,     0,
-            0,      partId, 0,      n.eNameId, n.tNameId, 0,   brand,    kLabel68, e,   e,       fkey,  key,
-            n.chrE, n.fE,   n.e,    n.chrT, n.fT,     n.t,    x.description, e, e,     x.model, x.import, 1,
-            x.price, x.disPrice, 0, x.sale, x.disSale, 0,     e,        e,      0,     e,       0,     e,
-            0,      0,      0,      0,      0,        0,      0,        0,      0,     0,       kDateKey};
-}
-
-Row altRow66(qint32 brandId, qint32 partId, const QString& key, const Texts& x)
-{
-    return {partId, 0, brandId, kLabel66, QString(), key, x.price, x.sale, 0, 0};
-}
-
-Row altRow68(qint32 brandId, qint32 partId, const QString& key, const Texts& x)
-{
-    return {partId, 0, brandId, 0, key, key, kLabel68, x.price, x.sale, 0, 0};
-}
-
-// The rows of one scheme, by tag.
-Row ptaRow(const QString& tag, qint32 brandId, const QString& brand, qint32 partId, const QString& key,
-           const QString& fkey, const Names& n, const Texts& x)
-{
-    return tag == kP66 ? ptaRow66(brandId, brand, partId, key, fkey, n, x)
-                       : ptaRow68(brandId, brand, partId, key, fkey, n, x);
-}
-Row altRow(const QString& tag, qint32 brandId, qint32 partId, const QString& key, const Texts& x)
-{
-    return tag == kP66 ? altRow66(brandId, partId, key, x) : altRow68(brandId, partId, key, x);
-}
 
 // A staged row of PriceList, blank texts as ''.
 struct Staged {
