@@ -306,7 +306,8 @@ TEST(BrandCodeAddition, StoredNumbers)
     }
 }
 
-// A name takes the ID of its first row in the brand's own table, or a new one.
+// A name takes the ID of its first row in the brand's own table, or a new one; a
+// blank name takes 0, with no letter and no find key.
 TEST(BrandCodeAddition, NameIds)
 {
     for (const QString& tag : {kP66, kP68}) {
@@ -319,16 +320,23 @@ TEST(BrandCodeAddition, NameIds)
         Staged r = filter();
         r.alts[0] = {};
         shop.stage(r);
+        Staged nameless = r;
+        nameless.partNo = QStringLiteral("ZZ 1");
+        nameless.eName = QStringLiteral(" ");
+        nameless.tName = QString();
+        shop.stage(nameless);
         shop.run();
         Names names = kFilterNames;
         names.eNameId = 41;
-        expectRows(shop.rows(shop.pta(), QStringLiteral(" Where PartID = 101")),
+        expectRows(shop.rows(shop.pta(), QStringLiteral(" Where PartID > 100")),
                    {ptaRow(tag, 7, QStringLiteral("VADUDA"), 101, QStringLiteral("AB123-X"), QStringLiteral("AB123X"),
-                           names, kFilterTexts)},
-                   "part");
+                           names, kFilterTexts),
+                    ptaRow(tag, 7, QStringLiteral("VADUDA"), 102, QStringLiteral("ZZ1-X"), QStringLiteral("ZZ1X"),
+                           Names{}, kFilterTexts)},
+                   "parts");
         EXPECT_EQ(shop.counter(QStringLiteral("ENameID")), 20);
         EXPECT_EQ(shop.counter(QStringLiteral("TNameID")), 31);
-        expectRows(shop.groupPairs(), {{101, 0}}, "lone group row");
+        expectRows(shop.groupPairs(), {{101, 0}, {102, 0}}, "lone group rows");
     }
 }
 
