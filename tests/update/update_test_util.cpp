@@ -30,6 +30,8 @@ void createUpdateShop(const QString& path, const QString& tag, qint32 brandId, c
         brands += otherBrands;
         for (qint32 b : brands) {
             const QString c = brandCodeFor(tag, b);
+            if (c.isEmpty())  // a brand without a code has no tables
+                continue;
             tables << QStringLiteral("Pta_%1(PartID Long, BrandID Long, PartNO Text(40), FPartNO Text(50), UpRec "
                                      "Integer, ENameID Long, TNameID Long, ChrEName Text(1), ChrTName Text(1), "
                                      "EName Text(40), TName Text(60), FEName Text(40), FTName Text(60), Model "
