@@ -125,17 +125,13 @@ private:
         return {};
     }
 
-    static QString condition(const QString& column, const QString& key, bool withKind, const QString& kind)
-    {
-        QString c = QStringLiteral(" Where ");
-        if (withKind && !kind.isEmpty())
-            c += QStringLiteral("Kind = ") + quoted(kind) + QStringLiteral(" And ");
-        return c + column + QStringLiteral(" = ") + quoted(key);
-    }
-
+    // " Where [Kind = K And ]column = key"; the kind term only for a non-blank kind.
     QString condition(const QString& column, const QString& key, bool withKind) const
     {
-        return condition(column, key, withKind, kind_);
+        QString c = QStringLiteral(" Where ");
+        if (withKind && !kind_.isEmpty())
+            c += QStringLiteral("Kind = ") + quoted(kind_) + QStringLiteral(" And ");
+        return c + column + QStringLiteral(" = ") + quoted(key);
     }
 
     QString lookupCondition() const
