@@ -151,13 +151,8 @@ private:
         return {};
     }
 
-    void exec(const QString& sql)
-    {
-        s_.strSQL = sql;
-        s_.shop().execute(s_.strSQL);
-    }
-
-    qint64 execCounted(const QString& sql)
+    // Runs a statement through strSQL; answers the number of rows it changed.
+    qint64 exec(const QString& sql)
     {
         s_.strSQL = sql;
         return s_.shop().execute(s_.strSQL);
@@ -413,7 +408,7 @@ private:
                         a.parts.join(QStringLiteral(", ")) + QStringLiteral(" Where PartID = ") + id;
             if (thaiName && t_.checksConnection && s_.shop().state() != db::StateOpen && s_.ui)
                 s_.ui->showMessage(QStringLiteral("cnADO2 ไม่เปิด"), MessageStyle::Plain);
-            partRows = s_.shop().execute(s_.strSQL);
+            partRows = exec(s_.strSQL);
         }
         for (const auto& [table, sets] : a.companions) {
             QString key = QStringLiteral(" Where PartID = ") + id;
@@ -444,7 +439,7 @@ private:
         values << quoted(v_.description) << quoted(v_.import) << v_.price.toString() << quoted(v_.disPrice)
                << v_.sale.toString() << quoted(v_.disSale);
         const qint64 added =
-            execCounted(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
+            exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
                         QStringLiteral(" )"));
         if (added != 1)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));

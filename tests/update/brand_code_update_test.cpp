@@ -174,6 +174,20 @@ TEST(BrandCodeUpdate, RefreshesThePartInTheTablesOfEveryBrandOfItsGroup)
     }
 }
 
+TEST(BrandCodeUpdate, ANameOfSeparatorsIsWrittenAndABlankNameIsNot)
+{
+    const Scheme& sc = kSchemes[1];
+    BrandCodeDb db(sc);
+    // "-" has the empty find key, which the partners' rows carry with ENameID 1.
+    UpdatePartP68(db.s, fullRow("-", ""));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ENameID, ChrEName, EName, TNameID, ChrTName, TName FROM Pta_012")),
+              (Rows{{1, u8("-"), u8("-"), 2, u8("o"), u8("old t")}}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, TName FROM Pta_Doc WHERE PartID = 41")),
+              (Rows{{u8("-"), u8("old t")}}));
+    EXPECT_EQ(db.counter("ENameID").toInt(), 900);
+    EXPECT_EQ(db.counter("TNameID").toInt(), 950);
+}
+
 TEST(BrandCodeUpdate, StagesAPartNotFoundAndDoesNothingElse)
 {
     for (bool optAccess : {true, false}) {
