@@ -4,4 +4,4 @@
 
 #include <QCoreApplication>
 
-MORVANE_TEST_APPLICATION(QCoreApplication, "addition_brand_code_tests")
+MORVANE_TEST_APPLICATION(QCoreApplication, "addition_tests")
