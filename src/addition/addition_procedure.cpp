@@ -30,11 +30,13 @@ struct StagedValues {
     bool priceDiffers = false;
 };
 
-// The number that gets a row, with its PartID.
+// The number that gets a row, with its PartID; slot 0 is the part itself, 1 to 5
+// its replacement numbers.
 struct NumberInHand {
     const QString& kind;
     const QString& partNo;
     qint32 id = 0;
+    int slot = 0;
 };
 
 // What holds for one call.
@@ -133,6 +135,7 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case ShortPartNo: return bound(MakeShortPartNo(c.s.strVer, c.s.strBrandName, n.partNo));
     case FoldedPartNo: return bound(StripSeparators(n.partNo));
     case FullPartNo: return bound(morvane::FullPartNo(n.kind, n.partNo));
+    case LaterReplacement: return literal(n.slot >= 2 ? QStringLiteral("1") : QStringLiteral("0"));
     case AltKind1: return bound(v.altKind[0]);
     case AltNo1: return bound(v.altNo[0]);
     case EName: return bound(v.eName);
@@ -194,12 +197,14 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPa
     return id;
 }
 
-// The number's stored PartID, or a new one with its rows written.
-qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, bool isPart)
+// The number's stored PartID, or a new one with its rows written. slot 0 is the
+// part, 1 to 5 a replacement number.
+qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, int slot)
 {
+    const bool isPart = slot == 0;
     if (const qint32 stored = findStored(c, kind, number, isPart); stored != 0)
         return stored;
-    NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId)};
+    NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId), slot};
     if (n.id <= 0)
         throw AdditionError(QStringLiteral("The counter Pta%1 gave no ID for %2")
                                 .arg(c.brandId, morvane::FullPartNo(kind, number)));
@@ -241,15 +246,29 @@ void deleteStagedRow(Call& c, const StagedValues& v)
                                 .arg(morvane::FullPartNo(v.kind, v.partNo)));
 }
 
+// False for a number that the layout's look-up cannot name: a folded number that
+// is empty would match every stored part without a folded number.
+bool namesAPart(const Call& c, const QString& number)
+{
+    if (c.layout.lookup == LookupFamily::FoldedNumber)
+        return !StripSeparators(number).isEmpty();
+    return true;
+}
+
 void addStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
     s.shop().beginTrans();
+    if (!namesAPart(c, v.partNo)) {
+        deleteStagedRow(c, v);
+        s.shop().commitTrans();
+        return;
+    }
     std::array<qint32, 6> ids{};
-    ids[0] = findOrAdd(c, v, v.kind, v.partNo, true);
+    ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
     for (int k = 0; k < 5; ++k) {
-        if (!v.altNo[k].isEmpty() && v.altNo[k] != v.partNo)
-            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], false);
+        if (!v.altNo[k].isEmpty() && v.altNo[k] != v.partNo && namesAPart(c, v.altNo[k]))
+            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], k + 1);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
         SaveAltGroupByVersion(s, ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
@@ -290,7 +309,7 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
     if (usesSource(layout, DateKey))
-        c.dateKey = BuddhistDateKey();
+        c.dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
 
     const qint32 total = CountStagedParts(s);
     qint32 done = 0;
