@@ -4,6 +4,9 @@
 // find texts.
 
 #include "later_bench.h"
+#include "run_fixture.h"
+
+#include "text/mdu_date.h"
 
 namespace morvane::test {
 namespace {
@@ -268,6 +271,42 @@ TEST(LaterP49, LaterReplacementRowsBeginWithOne)
     EXPECT_EQ(shop.ptaRow(101).value(0), QStringLiteral("0"));
     EXPECT_EQ(shop.ptaRow(102).value(0), QStringLiteral("1"));
     EXPECT_EQ(shop.ptaRow(103).value(0), QStringLiteral("1"));
+}
+
+// "V.46 (Bar)": the date key is taken once per call, before the first staged row,
+// from the run's clock; the window sees each staged row once.
+TEST(LaterV46, DateKeyOncePerCall)
+{
+    LaterShop shop(QStringLiteral("V.46 (Bar)"));
+    shop.setCounter(100);
+    FixedClock clock(QDate(2025, 12, 31));
+    shop.s.clock = &clock;
+    TestUi ui;
+    int events = 0;
+    ui.onEvents = [&] {
+        ++events;
+        clock.set(QDate(2026, 1, 1));  // midnight passes during the call
+    };
+    shop.s.ui = &ui;
+    Staged first = simpleRow(QStringLiteral("A"), QStringLiteral("K1"));
+    first.alts.clear();
+    Staged second = simpleRow(QString(), QStringLiteral("K2"));
+    second.alts.clear();
+    second.tName = QStringLiteral("สลัก");
+    shop.stage(first);
+    shop.stage(second);
+
+    shop.run(3);
+
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(shop.ptaRow(101).value(40), QStringLiteral("25681231"));
+    EXPECT_EQ(shop.ptaRow(102).value(40), QStringLiteral("25681231"));
+    EXPECT_EQ(ui.progressText, QStringLiteral("กำลังเพิ่มข้อมูลใหม่  VADUDA_3  (0)  100 %"));
+    EXPECT_EQ(ui.itemText, QStringLiteral("K2 - สลัก   "));
+
+    shop.stage(simpleRow(QStringLiteral("A"), QStringLiteral("K3")));
+    shop.run(3);
+    EXPECT_EQ(shop.ptaRow(103).value(40), QStringLiteral("25690101"));  // the next call reads the clock again
 }
 
 }  // namespace
