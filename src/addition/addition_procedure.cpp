@@ -30,8 +30,8 @@ struct StagedValues {
     bool priceDiffers = false;
 };
 
-// The number that gets a row, with its PartID; slot 0 is the part itself, 1 to 5
-// its replacement numbers.
+// The number that gets a row, with its PartID and its place: 0 for the part
+// itself, k for replacement number k.
 struct NumberInHand {
     const QString& kind;
     const QString& partNo;
@@ -197,8 +197,7 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPa
     return id;
 }
 
-// The number's stored PartID, or a new one with its rows written. slot 0 is the
-// part, 1 to 5 a replacement number.
+// The number's stored PartID, or a new one with its rows written.
 qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, int slot)
 {
     const bool isPart = slot == 0;
@@ -266,9 +265,10 @@ void addStagedRow(Call& c, const StagedValues& v)
     }
     std::array<qint32, 6> ids{};
     ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
-    for (int k = 0; k < 5; ++k) {
-        if (!v.altNo[k].isEmpty() && v.altNo[k] != v.partNo && namesAPart(c, v.altNo[k]))
-            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], k + 1);
+    for (int k = 1; k <= 5; ++k) {
+        const QString& number = v.altNo[k - 1];
+        if (!number.isEmpty() && number != v.partNo && namesAPart(c, number))
+            ids[k] = findOrAdd(c, v, v.altKind[k - 1], number, k);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
         SaveAltGroupByVersion(s, ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
@@ -277,6 +277,18 @@ void addStagedRow(Call& c, const StagedValues& v)
     }
     deleteStagedRow(c, v);
     s.shop().commitTrans();
+}
+
+// The embedded engine chooses its indexes by stored statistics. Without fresh ones
+// it reads the brand's staged rows through the BrandID index and sorts them all
+// for every row taken, and the staged-row delete walks them all; with them the
+// PartNO index serves the order and the delete, as it is meant to.
+void refreshStagingStatistics(RunState& s)
+{
+    if (s.shop().engine() == db::Engine::EmbeddedSqlite) {
+        s.strSQL = QStringLiteral("Analyze PriceList");
+        s.shop().execute(s.strSQL);
+    }
 }
 
 }  // namespace
@@ -305,6 +317,7 @@ QString tableName(const RunState& s, Table table)
 void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
 {
     ReconnectShop(s);
+    refreshStagingStatistics(s);
     Call c{s, layout, QString::number(s.lngBrandID)};
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
