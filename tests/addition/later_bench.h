@@ -6,6 +6,7 @@
 #include "addition/addition.h"
 #include "core/run_state.h"
 #include "shop_fixture.h"
+#include "shop_layouts.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace morvane::test {
 
-// The columns of the brand's tables in one layout: positional widths and where the
-// look-ups find the ID, the kind and the number (1-based).
+// The widths of the brand's tables in one layout, as its rows have values, and
+// where the look-ups find the ID, the kind and the number (1-based).
 struct ShopShape {
     int ptaWidth;
     int idAt;
@@ -53,17 +54,6 @@ inline ShopShape shapeOf(const QString& tag)
             tag == u"P.49 (Bar)" ? 6 : 4};
 }
 
-inline QString stagingTable()
-{
-    return QStringLiteral(
-        "PriceList(BrandID Long, PartNO Text(40), Kind Text(1), AltNO_1 Text(40), AKind_1 Text(1), AltNO_2 Text(40), "
-        "AKind_2 Text(1), AltNO_3 Text(40), AKind_3 Text(1), AltNO_4 Text(40), AKind_4 Text(1), AltNO_5 Text(40), "
-        "AKind_5 Text(1), EName Text(40), TName Text(60), Model_1 Text(30), Model_2 Text(30), Model_3 Text(30), "
-        "Model_4 Text(30), Model_5 Text(30), Model_6 Text(30), Model_7 Text(30), Model_8 Text(30), Model_9 Text(30), "
-        "Model_10 Text(30), Model_11 Text(30), Model_12 Text(30), Description Text(60), Import Text(20), "
-        "Price Currency, DisPrice Text(30), Sale Currency, DisSale Text(30))");
-}
-
 // One staged row; unset fields are empty texts and zero prices.
 struct Staged {
     QString kind, partNo;
@@ -84,26 +74,7 @@ public:
     LaterShop(const QString& tag, bool optAccess = true) : tag(tag), shape(shapeOf(tag))
     {
         path = dir_.file(QStringLiteral("Zentavo.accdb"));
-        QStringList pta;
-        for (int i = 1; i <= shape.ptaWidth; ++i) {
-            if (i == shape.idAt)
-                pta << QStringLiteral("PartID Long");
-            else if (i == shape.kindAt)
-                pta << QStringLiteral("Kind Text(1)");
-            else if (i == shape.numberAt)
-                pta << QString::fromLatin1(shape.numberColumn) + QStringLiteral(" Text(50)");
-            else
-                pta << QStringLiteral("V%1").arg(i);
-        }
-        QStringList alt{QStringLiteral("AltID Long")};
-        for (int i = 2; i <= shape.altWidth; ++i)
-            alt << QStringLiteral("V%1").arg(i);
-        createTables(path, {QStringLiteral("System(Ver Text(50))"), stagingTable(), shop::lastIdTable(),
-                            QStringLiteral("Pta7(") + pta.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                            QStringLiteral("Alt7(") + alt.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                            shop::altGTable(kBrand), shop::facDTable(kBrand), shop::facTable(),
-                            shop::altGXTable()});
-        insertRows(path, QStringLiteral("System"), {{tag}});
+        layouts::createShop(path, tag, kBrand);
         s.strBrandName = QStringLiteral("VADUDA");
         s.strVer = tag;
         s.lngBrandID = kBrand;
@@ -122,13 +93,14 @@ public:
     // layouts) at their positions, 0 elsewhere.
     void storePart(qint32 id, const QString& kind, const QString& number)
     {
+        const int partNoAt = layouts::ptaPosition(tag, QStringLiteral("PartNO"));
         Row row;
         for (int i = 1; i <= shape.ptaWidth; ++i) {
             if (i == shape.idAt)
                 row << id;
             else if (i == shape.kindAt)
                 row << kind;
-            else if (i == shape.numberAt)
+            else if (i == shape.numberAt || i == partNoAt)
                 row << number;
             else
                 row << 0;

@@ -276,5 +276,23 @@ const TagCase kTags[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tags, LaterLayoutRows, testing::ValuesIn(kTags));
 
+// The shared shop fixture has as many columns as the rows have values, with the
+// look-up columns where the rows put their values.
+TEST(LaterLayoutShops, TablesFitTheRows)
+{
+    for (const TagCase& c : kTags) {
+        const QString tag = QString::fromUtf8(c.tag);
+        const ShopShape shape = shapeOf(tag);
+        const QStringList pta = layouts::ptaColumns(tag);
+        const QStringList alt = layouts::altColumns(tag);
+        ASSERT_EQ(pta.size(), shape.ptaWidth) << c.tag;
+        EXPECT_EQ(pta[shape.idAt - 1], QStringLiteral("PartID")) << c.tag;
+        EXPECT_EQ(pta[shape.kindAt - 1], QStringLiteral("Kind")) << c.tag;
+        EXPECT_EQ(pta[shape.numberAt - 1], QString::fromLatin1(shape.numberColumn)) << c.tag;
+        ASSERT_EQ(alt.size(), shape.altWidth) << c.tag;
+        EXPECT_EQ(alt[0], QStringLiteral("AltID")) << c.tag;
+    }
+}
+
 }  // namespace
 }  // namespace morvane::test
