@@ -256,6 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"P.65 (Bar)", "BOLT", "สลัก", {}, "BOLT", "สลัก", "สลัก"},
                     FindCase{"P.52", "", "", {}, "", "", ""}));
 
+// A stored part staged again without replacement numbers keeps its group and gets
+// one more row paired with 0 beside it.
+TEST(LaterGroups, StoredPartWithoutReplacementsGetsTheLoneRowBesideItsGroup)
+{
+    LaterShop shop(QStringLiteral("P.48 (Bar)"));
+    shop.setCounter(100);
+    shop.storePart(50, QStringLiteral("A"), QStringLiteral("K1"));
+    shop.storePart(60, QStringLiteral("B"), QStringLiteral("R1"));
+    insertRows(shop.path, QStringLiteral("AltG7"), {{0, 50, 60}, {0, 60, 50}});
+    Staged r = simpleRow(QStringLiteral("A"), QStringLiteral("K-1"));
+    r.alts = {{QStringLiteral("B"), QStringLiteral("K-1")}};  // the part's own number: skipped
+    shop.stage(r);
+
+    shop.run();
+
+    EXPECT_EQ(shop.groupPairs(), (Pairs{{50, 0}, {50, 60}, {60, 50}}));
+    EXPECT_EQ(shop.ptaCount(), 2);
+    EXPECT_EQ(shop.stagedCount(), 0);
+}
+
 // "P.49 (Bar)": the rows of replacement numbers 2 to 5 begin with 1, whatever the
 // slots before them hold.
 TEST(LaterP49, LaterReplacementRowsBeginWithOne)
