@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the row layouts of the later shop databases: value lists, and
+// What the row layouts of the later shop databases share: value lists, and
 // the replacement row made from the part's row.
 
 #include "addition/layout.h"
