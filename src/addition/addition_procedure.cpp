@@ -141,6 +141,7 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case ShortPartNo: return bound(MakeShortPartNo(c.s.strVer, c.s.strBrandName, n.partNo));
     case FoldedPartNo: return bound(StripSeparators(n.partNo));
     case FullPartNo: return bound(morvane::FullPartNo(n.kind, n.partNo));
+    case LaterReplacement: return literal(n.slot >= 2 ? QStringLiteral("1") : QStringLiteral("0"));
     case AltKind1: return bound(v.altKind[0]);
     case AltNo1: return bound(v.altNo[0]);
     case EName: return bound(v.eName);
@@ -244,13 +245,22 @@ qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& n
     return n.id;
 }
 
+// False for a number that the layout's look-up cannot name: a folded number that
+// is empty would match every stored part without a folded number.
+bool namesAPart(const Call& c, const QString& number)
+{
+    if (c.layout.lookup == LookupFamily::FoldedNumber)
+        return !StripSeparators(number).isEmpty();
+    return true;
+}
+
 // Whether replacement number k (1 to 5) is looked up, and added when it is not stored.
 bool takesUp(const Call& c, const StagedValues& v, int k)
 {
     if (c.layout.lookup == LookupFamily::BrandCode)
         return !v.bc.key[k].isEmpty();
     const QString& number = v.altNo[k - 1];
-    return !number.isEmpty() && number != v.partNo;
+    return !number.isEmpty() && number != v.partNo && namesAPart(c, number);
 }
 
 void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, qint32 done)
@@ -293,6 +303,11 @@ void addStagedRow(Call& c, StagedValues& v)
 {
     RunState& s = c.s;
     s.shop().beginTrans();
+    if (!namesAPart(c, v.partNo)) {
+        deleteStagedRow(c, v);
+        s.shop().commitTrans();
+        return;
+    }
     std::array<qint32, 6> ids{};
     ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
     for (int k = 1; k <= 5; ++k) {
@@ -357,7 +372,7 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
     if (usesSource(layout, DateKey))
-        c.dateKey = BuddhistDateKey(*s.clock);
+        c.dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
 
     const qint32 total = CountStagedParts(s);
     qint32 done = 0;

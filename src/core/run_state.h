@@ -34,8 +34,8 @@ struct RunState {
     db::Recordset rsCheck;
     QString strSQL;
 
-    // Where today's date comes from (the date keys of new rows).
-    const Clock* clock = &systemClock();
+    // Where today's date comes from; the machine's clock when unset.
+    const Clock* clock = nullptr;
 
     qint32 lngBrandID = 0;
     QString strVer;
