@@ -5,6 +5,7 @@
 #include "addition/brand_code.h"
 
 #include "addition/layout.h"
+#include "addition/layout_rows.h"
 #include "db/recordset.h"
 #include "identity/identity.h"
 #include "text/mdu_value.h"
@@ -14,18 +15,6 @@ namespace morvane::addition {
 namespace {
 
 using enum Source;
-using Values = std::vector<Value>;
-
-Values operator+(Values a, const Values& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Values zeros(int n)
-{
-    return Values(std::size_t(n), Value(Zero));
-}
 
 constexpr auto kLabelP66 = u"แท้เบิกห้าง";
 constexpr auto kLabelP68 = u"แท้";
