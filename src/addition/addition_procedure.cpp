@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace morvane::addition {
 
@@ -171,10 +172,10 @@ void writeRow(Call& c, const StagedValues& v, const NumberInHand& n, const Row& 
     c.s.shop().execute(c.s.strSQL, params);
 }
 
-// The PartID of a stored number, or 0. The part itself is found by its kind and
+// The PartID of a stored number (of the first row found), or nothing. The part itself is found by its kind and
 // number (the number alone for a blank kind); a replacement number of the folded
 // family by its folded number alone.
-qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPart)
+std::optional<qint32> findStored(Call& c, const QString& kind, const QString& number, bool isPart)
 {
     RunState& s = c.s;
     const bool folded = c.layout.lookup == LookupFamily::FoldedNumber;
@@ -189,7 +190,7 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPa
     s.strSQL += column + QStringLiteral(" = ?");
     params.append(key);
     s.rsFind.open(s.strSQL, s.shop(), params);
-    qint32 id = 0;
+    std::optional<qint32> id;
     if (!s.rsFind.eof())
         id = s.rsFind.field(QStringLiteral("PartID")).asInt32();
     s.rsFind.close();
@@ -200,8 +201,8 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPa
 qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, int slot)
 {
     const bool isPart = slot == 0;
-    if (const qint32 stored = findStored(c, kind, number, isPart); stored != 0)
-        return stored;
+    if (const std::optional<qint32> stored = findStored(c, kind, number, isPart))
+        return *stored;
     NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId), slot};
     if (n.id <= 0)
         throw AdditionError(QStringLiteral("The counter Pta%1 gave no ID for %2")
