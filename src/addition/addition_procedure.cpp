@@ -136,6 +136,7 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case ShortPartNo: return bound(MakeShortPartNo(c.s.strVer, c.s.strBrandName, n.partNo));
     case FoldedPartNo: return bound(StripSeparators(n.partNo));
     case FullPartNo: return bound(morvane::FullPartNo(n.kind, n.partNo));
+    case LaterReplacement: return literal(n.slot >= 2 ? QStringLiteral("1") : QStringLiteral("0"));
     case AltKind1: return bound(v.altKind[0]);
     case AltNo1: return bound(v.altNo[0]);
     case EName: return bound(v.eName);
@@ -245,15 +246,29 @@ void deleteStagedRow(Call& c, const StagedValues& v)
                                 .arg(morvane::FullPartNo(v.kind, v.partNo)));
 }
 
+// False for a number that the layout's look-up cannot name: a folded number that
+// is empty would match every stored part without a folded number.
+bool namesAPart(const Call& c, const QString& number)
+{
+    if (c.layout.lookup == LookupFamily::FoldedNumber)
+        return !StripSeparators(number).isEmpty();
+    return true;
+}
+
 void addStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
     s.shop().beginTrans();
+    if (!namesAPart(c, v.partNo)) {
+        deleteStagedRow(c, v);
+        s.shop().commitTrans();
+        return;
+    }
     std::array<qint32, 6> ids{};
     ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
     for (int k = 1; k <= 5; ++k) {
         const QString& number = v.altNo[k - 1];
-        if (!number.isEmpty() && number != v.partNo)
+        if (!number.isEmpty() && number != v.partNo && namesAPart(c, number))
             ids[k] = findOrAdd(c, v, v.altKind[k - 1], number, k);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
@@ -308,7 +323,7 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
     if (usesSource(layout, DateKey))
-        c.dateKey = BuddhistDateKey();
+        c.dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
 
     const qint32 total = CountStagedParts(s);
     qint32 done = 0;

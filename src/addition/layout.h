@@ -48,6 +48,7 @@ enum class Source {
     ShortPartNo,    // MakeShortPartNo(strVer, strBrandName, number)
     FoldedPartNo,   // StripSeparators(number)
     FullPartNo,     // kind & "-" & number, or the number alone for a blank kind
+    LaterReplacement,  // 1 in the rows of replacement numbers 2 to 5, else 0
 
     // The staged row in hand (the same in every row it gives)
     AltKind1,       // staged AKind_1, trimmed
@@ -69,7 +70,7 @@ enum class Source {
     // The call
     BrandId,        // lngBrandID
     BrandName,      // strBrandName, quoted
-    DateKey,        // today's BuddhistDateKey, taken once per call
+    DateKey,        // today's BuddhistDateKey (RunState::clock), taken once per call
 };
 
 // One value of a row: a Source, with its constant for Number and Text.
@@ -115,7 +116,9 @@ enum class LookupFamily {
     // every replacement number alike.
     KindAndNumber,
     // Pta<B> by Kind and FPartNO = StripSeparators(number) (FPartNO alone for a
-    // blank kind); replacement numbers by FPartNO alone.
+    // blank kind); replacement numbers by FPartNO alone. A number that folds to
+    // the empty text names no part: a replacement number is skipped, and a staged
+    // row whose own number folds so is removed without adding anything.
     FoldedNumber,
 };
 
@@ -153,6 +156,8 @@ struct AdditionError : Error {
 
 // The layouts of each generation; layout_registry.cpp lists these functions.
 std::vector<RoutineLayout> firstGenerationLayouts();
+std::vector<RoutineLayout> kindAndNumberLayouts();
+std::vector<RoutineLayout> foldedNumberLayouts();
 
 // The layout of a routine, or nullptr while it has none.
 const Layout* layoutFor(AdditionRoutine routine);

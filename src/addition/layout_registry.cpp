@@ -14,6 +14,8 @@ using LayoutList = std::vector<RoutineLayout> (*)();
 // One line per generation's file.
 constexpr LayoutList kLayoutLists[] = {
     &firstGenerationLayouts,
+    &kindAndNumberLayouts,
+    &foldedNumberLayouts,
 };
 
 const std::map<AdditionRoutine, Layout>& allLayouts()
