@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace morvane::addition {
 
@@ -189,34 +190,33 @@ void writeRow(Call& c, const StagedValues& v, const NumberInHand& n, const Row& 
     c.s.shop().execute(c.s.strSQL, params);
 }
 
-// The PartID of a stored number, or 0. The part itself is found by its kind and
+// The PartID of a stored number (of the first row found), or nothing. The part itself is found by its kind and
 // number (the number alone for a blank kind); a replacement number of the folded
 // family by its folded number alone; every number of the brand-code family by the
 // find key of its key (brandKey).
-qint32 findStored(Call& c, const QString& kind, const QString& number, const QString& brandKey, bool isPart)
+std::optional<qint32> findStored(Call& c, const QString& kind, const QString& number, const QString& brandKey,
+                                 bool isPart)
 {
     RunState& s = c.s;
+    QVariantList params;
     if (c.layout.lookup == LookupFamily::BrandCode) {
         s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::PtaCode) +
                    QStringLiteral(" Where FPartNO = ?");
-        s.rsFind.open(s.strSQL, s.shop(), {MakeFindKey(brandKey)});
-        const qint32 id = s.rsFind.eof() ? 0 : s.rsFind.field(QStringLiteral("PartID")).asInt32();
-        s.rsFind.close();
-        return id;
+        params.append(MakeFindKey(brandKey));
+    } else {
+        const bool folded = c.layout.lookup == LookupFamily::FoldedNumber;
+        const QString column = folded ? QStringLiteral("FPartNO") : QStringLiteral("PartNO");
+        const QString key = folded ? StripSeparators(number) : number;
+        s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::Pta) + QStringLiteral(" Where ");
+        if (!kind.isEmpty() && (isPart || !folded)) {
+            s.strSQL += QStringLiteral("Kind = ? And ");
+            params.append(kind);
+        }
+        s.strSQL += column + QStringLiteral(" = ?");
+        params.append(key);
     }
-    const bool folded = c.layout.lookup == LookupFamily::FoldedNumber;
-    const QString column = folded ? QStringLiteral("FPartNO") : QStringLiteral("PartNO");
-    const QString key = folded ? StripSeparators(number) : number;
-    QVariantList params;
-    s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::Pta) + QStringLiteral(" Where ");
-    if (!kind.isEmpty() && (isPart || !folded)) {
-        s.strSQL += QStringLiteral("Kind = ? And ");
-        params.append(kind);
-    }
-    s.strSQL += column + QStringLiteral(" = ?");
-    params.append(key);
     s.rsFind.open(s.strSQL, s.shop(), params);
-    qint32 id = 0;
+    std::optional<qint32> id;
     if (!s.rsFind.eof())
         id = s.rsFind.field(QStringLiteral("PartID")).asInt32();
     s.rsFind.close();
@@ -227,8 +227,8 @@ qint32 findStored(Call& c, const QString& kind, const QString& number, const QSt
 qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& number, int slot)
 {
     const bool isPart = slot == 0;
-    if (const qint32 stored = findStored(c, kind, number, v.bc.key[slot], isPart); stored != 0)
-        return stored;
+    if (const std::optional<qint32> stored = findStored(c, kind, number, v.bc.key[slot], isPart))
+        return *stored;
     const bool brandCode = c.layout.lookup == LookupFamily::BrandCode;
     // The brand-code scheme draws PartIDs from one counter for all brands.
     const QString counter = brandCode ? QStringLiteral("PartID") : QStringLiteral("Pta") + c.brandId;

@@ -15,7 +15,7 @@
 //     and declare it below, next to firstGenerationLayouts().
 //  2. Add that function to the list in layout_registry.cpp (one line).
 //  3. Where a layout needs a value that no Source names yet, add the Source here
-//     and compute it in valueOf() of addition_procedure.cpp. A look-up family of its
+//     and compute it in appendValue() of addition_procedure.cpp. A look-up family of its
 //     own (keys, look-up statements, name IDs) is a new LookupFamily, switched on
 //     in addition_procedure.cpp.
 // A routine without a layout adds nothing: its staged rows stay staged.
