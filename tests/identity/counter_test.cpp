@@ -47,8 +47,10 @@ TEST(Counters, BothFormsHandOutTheSameIdsAndStoreTheSameRows)
             SCOPED_TRACE(c.name);
             EXPECT_EQ(GetNextID(db.s, QString::fromUtf8(c.name)), c.expected);
             EXPECT_FALSE(db.s.rsFind.isOpen());
-            // The Access form writes through the recordset, so its last statement is the select.
-            EXPECT_EQ(db.s.strSQL.startsWith(u"Select"), optAccess);
+            // The ID handed out is stored at once, in the counter's one row.
+            EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT LastID FROM LastID WHERE NameID = ?"),
+                                {QString::fromUtf8(c.name)}),
+                      Rows{{c.expected}});
         }
         EXPECT_EQ(counterRows(db), expected);
     }
