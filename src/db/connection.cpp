@@ -12,11 +12,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QStringList>
 #include <QUuid>
 #include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace morvane::db {
@@ -61,6 +63,39 @@ QString errorText(const QSqlError& e)
     if (t.isEmpty())
         t = e.driverText();
     return t;
+}
+
+// The journal modes a file can be put back into; anything else in a note is ignored.
+bool isJournalMode(const QString& mode)
+{
+    static const QStringList modes{QStringLiteral("delete"), QStringLiteral("truncate"), QStringLiteral("persist"),
+                                   QStringLiteral("wal")};
+    return modes.contains(mode);
+}
+
+QString pragmaText(const QSqlDatabase& db, const QString& pragma)
+{
+    QSqlQuery q(db);
+    if (!q.exec(pragma))
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), pragma));
+    return q.next() ? q.value(0).toString().toLower() : QString();
+}
+
+QString readJournalNote(const QString& note)
+{
+    QFile f(note);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString mode = QString::fromLatin1(f.read(32)).trimmed().toLower();
+    return isJournalMode(mode) ? mode : QString();
+}
+
+void writeJournalNote(const QString& note, const QString& mode)
+{
+    QFile f(note);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(mode.toLatin1()) != mode.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0)
+        throw DbError(QStringLiteral("Could not write '%1'").arg(note));
 }
 
 }  // namespace
@@ -160,6 +195,19 @@ void Connection::openEmbedded(const QString& path, const QString& password)
     engine_ = Engine::EmbeddedSqlite;
     // A file that carries a password opens only with that password.
     try {
+        checkEmbeddedPassword(path, password);
+        if (writeAheadLog_)
+            enterWriteAheadLog(path);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// Runs its queries to the end, so that none holds the file when the caller goes on.
+void Connection::checkEmbeddedPassword(const QString& path, const QString& password)
+{
+    {
         QSqlQuery probe(database());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             throw DbError(QStringLiteral("Unrecognized database format '%1'").arg(path));
@@ -180,10 +228,64 @@ void Connection::openEmbedded(const QString& path, const QString& password)
             if (anyRow && !ok)
                 throw DbError("Not a valid password");
         }
-    } catch (...) {
-        close();
-        throw;
     }
+}
+
+void Connection::enterWriteAheadLog(const QString& path)
+{
+    const QString note = path + QStringLiteral("-morvane-journal");
+    // A note left by a connection that never closed names the file's own mode.
+    QString own = readJournalNote(note);
+    const bool noted = !own.isEmpty();
+    if (!noted)
+        own = pragmaText(database(), QStringLiteral("PRAGMA journal_mode"));
+    if (own != u"wal" || noted) {
+        if (!noted)
+            writeJournalNote(note, own);
+        ownJournalMode_ = own;
+        journalNote_ = note;
+        // Another program using the file keeps it in its own mode: no waiting for it.
+        if (switchJournalMode(QStringLiteral("wal")) != u"wal") {
+            if (!noted)
+                QFile::remove(note);
+            ownJournalMode_.clear();
+            journalNote_.clear();
+        }
+    }
+    pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+// Changes the journal mode without waiting for other users of the file; answers
+// the mode the file is in afterwards ("" when the change failed).
+QString Connection::switchJournalMode(const QString& mode)
+{
+    const QString timeout = QString::number(std::max(1, commandTimeout_) * 1000);
+    QString now;
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = 0"));
+        now = pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode);
+    } catch (const DbError&) {
+        now.clear();
+    }
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = ") + timeout);
+    } catch (const DbError&) {
+    }
+    return now;
+}
+
+// Puts the file back into its own journal mode; a file still in use elsewhere keeps
+// its note, and the next connection puts it back.
+void Connection::restoreJournalMode()
+{
+    const QString mode = ownJournalMode_;
+    const QString note = journalNote_;
+    ownJournalMode_.clear();
+    journalNote_.clear();
+    if (mode.isEmpty() || !db_.isOpen())
+        return;
+    if (switchJournalMode(mode) == mode)
+        QFile::remove(note);
 }
 
 void Connection::openOdbc()
@@ -316,6 +418,7 @@ void Connection::close()
         if (db_.isOpen()) {
             if (inTransaction_)
                 db_.rollback();
+            restoreJournalMode();
             db_.close();
         }
         db_ = QSqlDatabase();

@@ -1,0 +1,530 @@
+// The update step: one refresh engine for every version tag, driven by the table
+// of update_traits.h.
+//
+// A list row is looked up in the brand's parts table. Every stored row found is
+// refreshed (prices always; names, model text, description, import note and the
+// replacement number only where the row's UpRec is 0) together with the shop
+// tables that copy them, and its prices are read back. A row that no look-up
+// finds is staged in PriceList for the addition step. In the brand-code scheme a
+// stored row is also linked to its models and refreshed in the tables of every
+// brand of its replacement group.
+
+#include "update/update.h"
+
+#include "db/sql_text.h"
+#include "identity/identity.h"
+#include "text/errors.h"
+#include "text/mdu_value.h"
+#include "text/part_numbers.h"
+#include "update/update_traits.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace morvane {
+
+namespace update_detail {
+
+const RoutineTraits& traitsOf(UpdateRoutine routine)
+{
+    for (const RoutineTraits& t : kRoutines)
+        if (t.routine == routine)
+            return t;
+    return kRoutines.front();
+}
+
+}  // namespace update_detail
+
+namespace {
+
+using namespace update_detail;
+
+// How often a row is refreshed while its prices do not read back.
+constexpr int kReadBackRounds = 3;
+
+QString num(qint64 n)
+{
+    return QString::number(n);
+}
+
+QString quoted(const QString& text)
+{
+    return db::sqlQuote(text);
+}
+
+QString str(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+struct PartRow {
+    qint16 upRec;
+    qint32 partId;
+};
+
+// The tables of one brand that a refresh writes.
+struct BrandTables {
+    qint32 brandId;
+    QString parts;  // Pta<BrandID> or Pta_<BrandCode>
+    QString alt;    // Alt<BrandID> or Pta_Alt_<BrandCode>
+};
+
+class ListRowUpdate {
+public:
+    ListRowUpdate(RunState& s, const RoutineTraits& t, const ListValues& v)
+        : s_(s), t_(t), v_(v), b_(num(s.lngBrandID)), kind_(trimBlanks(v.kind)), partNo_(trimBlanks(v.partNo))
+    {
+    }
+
+    void run()
+    {
+        if (brandCodeScheme()) {
+            ownCode_ = brandCode(s_.lngBrandID);
+            if (ownCode_.isEmpty())
+                throw Error(QStringLiteral("BrandID %1 has no brand code").arg(b_));
+        }
+        // A number that is blank, or that its look-up key reduces to nothing, names
+        // no part: looking it up would reach every part stored with an empty number.
+        if (numberKey().isEmpty())
+            return;
+        bool found = refreshMatches(lookupCondition());
+        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
+            // Parts stored under the number without its blanks, "/" and "-".
+            const QString findKey = MakeFindKey(partNo_);
+            if (!findKey.isEmpty() && refreshMatches(condition(QStringLiteral("PartNO"), findKey, true)))
+                found = true;
+        }
+        if (!found)
+            stage();
+    }
+
+private:
+    bool brandCodeScheme() const { return t_.brandCodeDigits != 0; }
+
+    QString brandCode(qint32 brandId) const { return t_.brandCodeDigits == 3 ? Pad3(brandId) : Pad2(brandId); }
+
+    BrandTables ownTables() const
+    {
+        if (brandCodeScheme())
+            return {s_.lngBrandID, QStringLiteral("Pta_") + ownCode_, QStringLiteral("Pta_Alt_") + ownCode_};
+        return {s_.lngBrandID, QStringLiteral("Pta") + b_, QStringLiteral("Alt") + b_};
+    }
+
+    // The number as its look-up key reduces it, without the kind.
+    QString numberKey() const
+    {
+        switch (t_.key) {
+        case LookupKey::PartNo:
+            return partNo_;
+        case LookupKey::FoldedNo:
+            return StripSeparators(v_.partNo);
+        case LookupKey::FindKey:
+            return MakeFindKey(CleanText(v_.partNo));
+        }
+        return {};
+    }
+
+    // " Where [Kind = K And ]column = key"; the kind term only for a non-blank kind.
+    QString condition(const QString& column, const QString& key, bool withKind) const
+    {
+        QString c = QStringLiteral(" Where ");
+        if (withKind && !kind_.isEmpty())
+            c += QStringLiteral("Kind = ") + quoted(kind_) + QStringLiteral(" And ");
+        return c + column + QStringLiteral(" = ") + quoted(key);
+    }
+
+    QString lookupCondition() const
+    {
+        switch (t_.key) {
+        case LookupKey::PartNo:
+            return condition(QStringLiteral("PartNO"), partNo_, true);
+        case LookupKey::FoldedNo:
+            return condition(QStringLiteral("FPartNO"), StripSeparators(v_.partNo), true);
+        case LookupKey::FindKey: {
+            QString cleaned = CleanText(v_.partNo);
+            if (!kind_.isEmpty())
+                cleaned += CleanText(v_.kind);
+            return condition(QStringLiteral("FPartNO"), MakeFindKey(cleaned), false);
+        }
+        }
+        return {};
+    }
+
+    // Runs a statement through strSQL; answers the number of rows it changed.
+    qint64 exec(const QString& sql)
+    {
+        s_.strSQL = sql;
+        return s_.shop().execute(s_.strSQL);
+    }
+
+    const QString& modelText()
+    {
+        if (!modelText_)
+            modelText_ = JoinModels(v_.models);
+        return *modelText_;
+    }
+
+    // Loads the stored rows that match and refreshes each in turn; false when none matches.
+    bool refreshMatches(const QString& where)
+    {
+        s_.strSQL = QStringLiteral("Select UpRec, PartID From ") + ownTables().parts + where;
+        s_.rsFind.open(s_.strSQL, s_.shop());
+        std::vector<PartRow> rows;
+        while (!s_.rsFind.eof()) {
+            rows.push_back({s_.rsFind.field(QStringLiteral("UpRec")).asInt16(),
+                            s_.rsFind.field(QStringLiteral("PartID")).asInt32()});
+            s_.rsFind.moveNext();
+        }
+        s_.rsFind.close();
+        for (const PartRow& row : rows)
+            refreshRow(row);
+        return !rows.empty();
+    }
+
+    void refreshRow(const PartRow& row)
+    {
+        if (!brandCodeScheme()) {
+            refreshUntilConfirmed(row, ownTables());
+            return;
+        }
+        LinkPartModels(s_, row.partId, v_.models);
+        for (const BrandTables& tables : groupBrands(row.partId))
+            refreshUntilConfirmed(row, tables);
+    }
+
+    // The own brand first, then each further brand that the part's group partners
+    // carry in the own brand's parts table, once each, in the order found.
+    std::vector<BrandTables> groupBrands(qint32 partId)
+    {
+        std::vector<BrandTables> list{ownTables()};
+        const QString g = QStringLiteral("Pta_AltG_") + ownCode_;
+        const QString p = QStringLiteral("Pta_") + ownCode_;
+        s_.strSQL = QStringLiteral("Select Distinct BrandID From ") + g + QStringLiteral(" Inner Join ") + p +
+                    QStringLiteral(" On ") + g + QStringLiteral(".AltID = ") + p + QStringLiteral(".PartID Where ") +
+                    g + QStringLiteral(".PartID = ") + num(partId);
+        s_.rsFind.open(s_.strSQL, s_.shop());
+        while (!s_.rsFind.eof()) {
+            const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asInt32();
+            s_.rsFind.moveNext();
+            bool listed = false;
+            for (const BrandTables& t : list)
+                listed = listed || t.brandId == brandId;
+            const QString code = brandCode(brandId);
+            // A brand without a code has no tables to write.
+            if (listed || brandId < 1 || code.isEmpty())
+                continue;
+            list.push_back({brandId, QStringLiteral("Pta_") + code, QStringLiteral("Pta_Alt_") + code});
+        }
+        s_.rsFind.close();
+        return list;
+    }
+
+    void refreshUntilConfirmed(const PartRow& row, const BrandTables& tables)
+    {
+        for (int round = 1;; ++round) {
+            const bool pricesReachedRow = refresh(row, tables);
+            if (!pricesReachedRow || pricesConfirmed(row.partId, tables))
+                return;
+            if (round == kReadBackRounds)
+                throw Error(QStringLiteral("The prices of PartID %1 in %2 did not read back").arg(num(row.partId),
+                                                                                                  tables.parts));
+        }
+    }
+
+    bool pricesConfirmed(qint32 partId, const BrandTables& tables)
+    {
+        QString sql = QStringLiteral("Select PartID From ") + tables.parts + QStringLiteral(" Where PartID = ") +
+                      num(partId);
+        if (!v_.price.isZero())
+            sql += QStringLiteral(" And ") + str(t_.priceColumn) + QStringLiteral(" = ") + v_.price.toString();
+        if (!v_.sale.isZero())
+            sql += QStringLiteral(" And ") + str(t_.saleColumn) + QStringLiteral(" = ") + v_.sale.toString();
+        s_.strSQL = sql;
+        s_.rsCheck.open(s_.strSQL, s_.shop());
+        const bool found = !s_.rsCheck.eof();
+        s_.rsCheck.close();
+        return found;
+    }
+
+    bool writesPriceTexts() const
+    {
+        switch (t_.priceTexts) {
+        case PriceTexts::Always:
+            return true;
+        case PriceTexts::Never:
+            return false;
+        case PriceTexts::ForDisTags: {
+            const QString ver = trimBlanks(s_.strVer);
+            for (const char16_t* tag : kDisTags)
+                if (ver == str(tag))
+                    return true;
+            return false;
+        }
+        }
+        return false;
+    }
+
+    // The name ID of a name (English or Thai): the ID that the own brand's parts
+    // table keeps for its find key, or a new one from the shared counter; worked
+    // out once per call, so every table and re-run writes the same ID.
+    qint32 nameId(bool english)
+    {
+        std::optional<qint32>& cached = english ? eNameId_ : tNameId_;
+        if (cached)
+            return *cached;
+        const QString idColumn = english ? QStringLiteral("ENameID") : QStringLiteral("TNameID");
+        const QString keyColumn = english ? QStringLiteral("FEName") : QStringLiteral("FTName");
+        const QString& name = english ? v_.eName : v_.tName;
+        s_.strSQL = QStringLiteral("Select ") + idColumn + QStringLiteral(" From Pta_") + ownCode_ +
+                    QStringLiteral(" Where ") + keyColumn + QStringLiteral(" = ") + quoted(MakeFindKey(name)) +
+                    QStringLiteral(" ");
+        s_.rsFind.open(s_.strSQL, s_.shop());
+        qint32 id;
+        if (!s_.rsFind.eof()) {
+            id = s_.rsFind.field(idColumn).asInt32();
+            s_.rsFind.close();
+        } else {
+            s_.rsFind.close();
+            id = GetNextID(s_, idColumn);
+            if (id == 0)
+                throw Error(QStringLiteral("No new %1 could be drawn from LastID").arg(idColumn));
+        }
+        cached = id;
+        return id;
+    }
+
+    // The columns written beside a name in the parts table.
+    void addNameExtras(bool english, QStringList& sets)
+    {
+        const QString& name = english ? v_.eName : v_.tName;
+        switch (t_.names) {
+        case NameColumns::SortKey:
+            if (!english)
+                sets << QStringLiteral("IndTName = ") + quoted(MakeThaiSortKey(QVariant(name)));
+            return;
+        case NameColumns::SearchTexts: {
+            const QString search = trimBlanks(trimBlanks(name) + QStringLiteral("  ") + trimBlanks(modelText()));
+            sets << (english ? QStringLiteral("EFind = ") : QStringLiteral("TFind = ")) + quoted(search);
+            return;
+        }
+        case NameColumns::NameIds:
+            sets << (english ? QStringLiteral("ENameID = ") : QStringLiteral("TNameID = ")) + num(nameId(english))
+                 << (english ? QStringLiteral("ChrEName = ") : QStringLiteral("ChrTName = ")) +
+                        quoted(IndexLetter(name));
+            return;
+        }
+    }
+
+    // The assignments of one refresh, gathered per table: every statement of a
+    // refresh on one table has the same key, so each table takes one statement.
+    struct Assignments {
+        QStringList parts;
+        QStringList alt;
+        std::vector<std::pair<const char16_t*, QStringList>> companions;  // in the order first named
+
+        void toCompanions(const std::array<const char16_t*, 4>& tables, const QString& assignment)
+        {
+            for (const char16_t* table : tables)
+                if (table)
+                    toCompanion(table, assignment);
+        }
+        void toCompanion(const char16_t* table, const QString& assignment)
+        {
+            for (auto& [name, sets] : companions)
+                if (name == table) {
+                    sets << assignment;
+                    return;
+                }
+            companions.push_back({table, QStringList{assignment}});
+        }
+    };
+
+    QString assignment(const QString& column, const QString& value) const
+    {
+        return column + QStringLiteral(" = ") + value;
+    }
+
+    // One refresh of a stored row in one brand's tables. Answers whether a price
+    // was written to a row of the parts table, so that there is a price to read back.
+    bool refresh(const PartRow& row, const BrandTables& tables)
+    {
+        const QString id = num(row.partId);
+        const Companions& companions = *t_.companions;
+        Assignments a;
+
+        if (t_.partNoBrand && s_.strBrandName == str(t_.partNoBrand)) {
+            a.parts << assignment(QStringLiteral("PartNO"), quoted(v_.partNo));
+            a.alt << assignment(QStringLiteral("AltNO"), quoted(v_.partNo));
+            a.toCompanion(u"Pta_Doc", assignment(QStringLiteral("PartNO"), quoted(v_.partNo)));
+        }
+        bool thaiName = false;
+        if (row.upRec == 0) {
+            if (t_.writesAltNo && !isBlank(v_.altNo[0]))
+                a.parts << assignment(QStringLiteral("lAtNO"), quoted(v_.altNo[0]));
+            if (s_.intUpdateNames == 1) {
+                if (!isBlank(v_.eName)) {
+                    addNameExtras(true, a.parts);
+                    a.parts << assignment(QStringLiteral("EName"), quoted(v_.eName));
+                    a.toCompanions(companions.eName, assignment(QStringLiteral("EName"), quoted(v_.eName)));
+                }
+                if (!isBlank(v_.tName)) {
+                    thaiName = true;
+                    addNameExtras(false, a.parts);
+                    a.parts << assignment(QStringLiteral("TName"), quoted(v_.tName));
+                    a.toCompanions(companions.tName, assignment(QStringLiteral("TName"), quoted(v_.tName)));
+                }
+                const QString& model = modelText();
+                if (!isBlank(model)) {
+                    a.parts << assignment(QStringLiteral("Model"), quoted(model));
+                    a.toCompanions(companions.model, assignment(QStringLiteral("Model"), quoted(model)));
+                }
+                if (!isBlank(v_.description))
+                    a.parts << assignment(QStringLiteral("Description"), quoted(v_.description));
+                if (!isBlank(v_.import))
+                    a.parts << assignment(QStringLiteral("Import"), quoted(v_.import));
+            }
+        }
+        const bool priceTexts = writesPriceTexts();
+        if (!v_.price.isZero()) {
+            a.parts << assignment(str(t_.priceColumn), v_.price.toString());
+            a.alt << assignment(QStringLiteral("APrice"), v_.price.toString());
+            if (companions.price)
+                a.toCompanion(companions.price, assignment(QStringLiteral("Price"), v_.price.toString()));
+        }
+        if (priceTexts && !isBlank(v_.disPrice))
+            a.parts << assignment(QStringLiteral("DisPrice"), quoted(v_.disPrice));
+        if (!v_.sale.isZero()) {
+            a.parts << assignment(str(t_.saleColumn), v_.sale.toString());
+            if (companions.altSale)
+                a.alt << assignment(str(companions.altSale), v_.sale.toString());
+        }
+        if (priceTexts && !isBlank(v_.disSale))
+            a.parts << assignment(QStringLiteral("DisSale"), quoted(v_.disSale));
+
+        qint64 partRows = 0;
+        if (!a.parts.isEmpty()) {
+            s_.strSQL = QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") +
+                        a.parts.join(QStringLiteral(", ")) + QStringLiteral(" Where PartID = ") + id;
+            if (thaiName && t_.checksConnection && s_.shop().state() != db::StateOpen && s_.ui)
+                s_.ui->showMessage(QStringLiteral("cnADO2 ไม่เปิด"), MessageStyle::Plain);
+            partRows = exec(s_.strSQL);
+        }
+        for (const auto& [table, sets] : a.companions) {
+            QString key = QStringLiteral(" Where PartID = ") + id;
+            if (t_.companions->keyedByBrand)
+                key += QStringLiteral(" And BrandID = ") + num(tables.brandId);
+            exec(QStringLiteral("Update ") + str(table) + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
+                 key);
+        }
+        if (!a.alt.isEmpty())
+            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set ") + a.alt.join(QStringLiteral(", ")) +
+                 QStringLiteral(" Where AltID = ") + id);
+        if (!v_.sale.isZero() && companions.dropUndiscountedSales)
+            exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + id +
+                 QStringLiteral(" And Discount = 0 And Price > 0"));
+        const bool priced = !v_.price.isZero() || !v_.sale.isZero();
+        return priced && partRows > 0;
+    }
+
+    // The row goes to PriceList, number before kind, the texts as passed.
+    void stage()
+    {
+        QStringList values{b_, quoted(v_.partNo), quoted(v_.kind)};
+        for (size_t k = 0; k < v_.altNo.size(); ++k)
+            values << quoted(v_.altNo[k]) << quoted(v_.altKind[k]);
+        values << quoted(v_.eName) << quoted(v_.tName);
+        for (const QString& m : v_.models)
+            values << quoted(m);
+        values << quoted(v_.description) << quoted(v_.import) << v_.price.toString() << quoted(v_.disPrice)
+               << v_.sale.toString() << quoted(v_.disSale);
+        const qint64 added =
+            exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
+                        QStringLiteral(" )"));
+        if (added != 1)
+            throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
+
+        QString sql = QStringLiteral("Select PartNO From PriceList Where BrandID = ") + b_;
+        if (!kind_.isEmpty())
+            sql += QStringLiteral(" And Kind = ") + quoted(kind_);
+        s_.strSQL = sql + QStringLiteral(" And PartNO = ") + quoted(partNo_);
+        s_.rsCheck.open(s_.strSQL, s_.shop());
+        const bool found = !s_.rsCheck.eof();
+        s_.rsCheck.close();
+        if (!found)
+            throw Error(QStringLiteral("The staged part %1 of BrandID %2 does not read back from PriceList")
+                            .arg(partNo_, b_));
+    }
+
+    RunState& s_;
+    const RoutineTraits& t_;
+    const ListValues& v_;
+    const QString b_;
+    const QString kind_;
+    const QString partNo_;
+    QString ownCode_;
+    std::optional<QString> modelText_;
+    std::optional<qint32> eNameId_;
+    std::optional<qint32> tNameId_;
+};
+
+}  // namespace
+
+qint16 UpdatePartWith(RunState& s, UpdateRoutine routine, const ListValues& v)
+{
+    ListRowUpdate(s, traitsOf(routine), v).run();
+    return 0;
+}
+
+qint16 UpdatePartByVersion(RunState& s, const ListValues& v)
+{
+    const VersionTraits* version = s.version();
+    return UpdatePartWith(s, version ? version->update : UpdateRoutine::Default, v);
+}
+
+qint16 UpdatePart(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::Default, v);
+}
+
+qint16 UpdatePartP45(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P45, v);
+}
+
+qint16 UpdatePartP48(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P48, v);
+}
+
+qint16 UpdatePartP49(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P49, v);
+}
+
+qint16 UpdatePartP61(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P61, v);
+}
+
+qint16 UpdatePartP64(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P64, v);
+}
+
+qint16 UpdatePartP65(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P65, v);
+}
+
+qint16 UpdatePartP66(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P66, v);
+}
+
+qint16 UpdatePartP68(RunState& s, const ListValues& v)
+{
+    return UpdatePartWith(s, UpdateRoutine::P68, v);
+}
+
+}  // namespace morvane
