@@ -66,6 +66,7 @@ TEST(Counters, FailuresAnswerZeroLeaveTheRowAsItWasAndLetTheWorkGoOn)
     const std::vector<Case> cases = {
         {"empty value", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), QVariant()}}},
         {"value at the top of the range", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), 2147483647}}},
+        {"value that is not a whole number", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), 4.5}}},
         {"no LastID table", {QStringLiteral("Other(A Long)")}, {}},
     };
     for (bool optAccess : {true, false}) {
