@@ -218,7 +218,7 @@ std::optional<qint32> findStored(Call& c, const QString& kind, const QString& nu
     s.rsFind.open(s.strSQL, s.shop(), params);
     std::optional<qint32> id;
     if (!s.rsFind.eof())
-        id = s.rsFind.field(QStringLiteral("PartID")).asInt32();
+        id = s.rsFind.field(QStringLiteral("PartID")).asWholeInt32();
     s.rsFind.close();
     return id;
 }
