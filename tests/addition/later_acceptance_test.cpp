@@ -230,7 +230,7 @@ TEST_P(LaterChain, TwoStagedRowsOnStoredParts)
 
     shop.run(2);
 
-    // What the Part's tables give for the new numbers.
+    // The rows of the new numbers, as the layout lays them out.
     const auto newRow = [&](const QString& id, const Number& n, int slot, bool ofFirst) {
         RowValues r;
         r.first = p49 && slot >= 2 ? One : Z;
