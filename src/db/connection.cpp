@@ -222,10 +222,34 @@ void Connection::enterWriteAheadLog(const QString& path)
             writeJournalNote(note, own);
         ownJournalMode_ = own;
         journalNote_ = note;
-        if (pragmaText(database(), QStringLiteral("PRAGMA journal_mode = WAL")) != u"wal")
-            throw DbError(QStringLiteral("Could not work '%1' with a write-ahead log").arg(path));
+        // Another program using the file keeps it in its own mode: no waiting for it.
+        if (switchJournalMode(QStringLiteral("wal")) != u"wal") {
+            if (!noted)
+                QFile::remove(note);
+            ownJournalMode_.clear();
+            journalNote_.clear();
+        }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+// Changes the journal mode without waiting for other users of the file; answers
+// the mode the file is in afterwards ("" when the change failed).
+QString Connection::switchJournalMode(const QString& mode)
+{
+    const QString timeout = QString::number(std::max(1, commandTimeout_) * 1000);
+    QString now;
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = 0"));
+        now = pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode);
+    } catch (const DbError&) {
+        now.clear();
+    }
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = ") + timeout);
+    } catch (const DbError&) {
+    }
+    return now;
 }
 
 // Puts the file back into its own journal mode; a file still in use elsewhere keeps
@@ -238,11 +262,8 @@ void Connection::restoreJournalMode()
     journalNote_.clear();
     if (mode.isEmpty() || !db_.isOpen())
         return;
-    try {
-        if (mode == u"wal" || pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode) == mode)
-            QFile::remove(note);
-    } catch (const DbError&) {
-    }
+    if (switchJournalMode(mode) == mode)
+        QFile::remove(note);
 }
 
 void Connection::openOdbc()

@@ -81,6 +81,7 @@ private:
     void checkEmbeddedPassword(const QString& path, const QString& password);
     void enterWriteAheadLog(const QString& path);
     void restoreJournalMode();
+    QString switchJournalMode(const QString& mode);
 
     QString connectionString_;
     int commandTimeout_ = 30;
