@@ -6,6 +6,9 @@
 #include "run_fixture.h"
 #include "shop_layouts.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariantMap>
 
 namespace morvane::test {
@@ -56,26 +59,42 @@ inline void insertNamed(const QString& path, const QString& table, const QString
         execSql(path, QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns, marks.join(u',')), r);
 }
 
-// Every table of a file with its rows, sorted, one text per row.
+// Every table of a file with its rows, sorted, one text per row; read on one
+// connection of its own.
 inline QStringList dumpFile(const QString& path, const QStringList& skip = {})
 {
     QStringList out;
-    for (const Row& t : queryRows(path, QStringLiteral("Select name From sqlite_master Where type = 'table' "
-                                                      "And name Not Like 'sqlite%' Order By name"))) {
-        const QString name = t[0].toString();
-        if (skip.contains(name))
-            continue;
-        QStringList rows;
-        for (const Row& r : queryRows(path, QStringLiteral("Select * From \"%1\"").arg(name))) {
-            QStringList values;
-            for (const QVariant& v : r)
-                values << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
-            rows << values.join(u'|');
+    const QString name = QStringLiteral("dump-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery tables(db);
+        tables.exec(QStringLiteral("Select name From sqlite_master Where type = 'table' And name Not Like 'sqlite%' "
+                                   "Order By name"));
+        QStringList names;
+        while (tables.next())
+            names << tables.value(0).toString();
+        tables.finish();
+        for (const QString& table : names) {
+            if (skip.contains(table))
+                continue;
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("Select * From \"%1\"").arg(table));
+            QStringList rows;
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.value(i).isNull() ? QStringLiteral("<Null>") : q.value(i).toString());
+                rows << values.join(u'|');
+            }
+            rows.sort();
+            out << table + u':';
+            out += rows;
         }
-        rows.sort();
-        out << name + u':';
-        out += rows;
+        db.close();
     }
+    QSqlDatabase::removeDatabase(name);
     return out;
 }
 
