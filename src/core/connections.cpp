@@ -26,6 +26,8 @@ void openShopAccessWith(RunState& s, const QString& password)
     cn.setConnectionString(ShopAccessConnectionString(s.inputs, password));
     cn.setCommandTimeout(kAccessCommandTimeout);
     cn.setCursorLocation(kServerSideCursor);
+    // A shop file is worked with a write-ahead log while the transfer holds it.
+    cn.setWriteAheadLog(true);
     cn.open();
 }
 

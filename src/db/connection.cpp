@@ -11,9 +11,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUuid>
 #include <algorithm>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace morvane::db {
@@ -58,6 +60,39 @@ QString errorText(const QSqlError& e)
     if (t.isEmpty())
         t = e.driverText();
     return t;
+}
+
+// The journal modes a file can be put back into; anything else in a note is ignored.
+bool isJournalMode(const QString& mode)
+{
+    static const QStringList modes{QStringLiteral("delete"), QStringLiteral("truncate"), QStringLiteral("persist"),
+                                   QStringLiteral("wal")};
+    return modes.contains(mode);
+}
+
+QString pragmaText(const QSqlDatabase& db, const QString& pragma)
+{
+    QSqlQuery q(db);
+    if (!q.exec(pragma))
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), pragma));
+    return q.next() ? q.value(0).toString().toLower() : QString();
+}
+
+QString readJournalNote(const QString& note)
+{
+    QFile f(note);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString mode = QString::fromLatin1(f.read(32)).trimmed().toLower();
+    return isJournalMode(mode) ? mode : QString();
+}
+
+void writeJournalNote(const QString& note, const QString& mode)
+{
+    QFile f(note);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(mode.toLatin1()) != mode.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0)
+        throw DbError(QStringLiteral("Could not write '%1'").arg(note));
 }
 
 }  // namespace
@@ -138,6 +173,19 @@ void Connection::openEmbedded(const QString& path, const QString& password)
     engine_ = Engine::EmbeddedSqlite;
     // A file that carries a password opens only with that password.
     try {
+        checkEmbeddedPassword(path, password);
+        if (writeAheadLog_)
+            enterWriteAheadLog(path);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+// Runs its queries to the end, so that none holds the file when the caller goes on.
+void Connection::checkEmbeddedPassword(const QString& path, const QString& password)
+{
+    {
         QSqlQuery probe(database());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             throw DbError(QStringLiteral("Unrecognized database format '%1'").arg(path));
@@ -158,9 +206,42 @@ void Connection::openEmbedded(const QString& path, const QString& password)
             if (anyRow && !ok)
                 throw DbError("Not a valid password");
         }
-    } catch (...) {
-        close();
-        throw;
+    }
+}
+
+void Connection::enterWriteAheadLog(const QString& path)
+{
+    const QString note = path + QStringLiteral("-morvane-journal");
+    // A note left by a connection that never closed names the file's own mode.
+    QString own = readJournalNote(note);
+    const bool noted = !own.isEmpty();
+    if (!noted)
+        own = pragmaText(database(), QStringLiteral("PRAGMA journal_mode"));
+    if (own != u"wal" || noted) {
+        if (!noted)
+            writeJournalNote(note, own);
+        ownJournalMode_ = own;
+        journalNote_ = note;
+        if (pragmaText(database(), QStringLiteral("PRAGMA journal_mode = WAL")) != u"wal")
+            throw DbError(QStringLiteral("Could not work '%1' with a write-ahead log").arg(path));
+    }
+    pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+// Puts the file back into its own journal mode; a file still in use elsewhere keeps
+// its note, and the next connection puts it back.
+void Connection::restoreJournalMode()
+{
+    const QString mode = ownJournalMode_;
+    const QString note = journalNote_;
+    ownJournalMode_.clear();
+    journalNote_.clear();
+    if (mode.isEmpty() || !db_.isOpen())
+        return;
+    try {
+        if (mode == u"wal" || pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode) == mode)
+            QFile::remove(note);
+    } catch (const DbError&) {
     }
 }
 
@@ -293,6 +374,7 @@ void Connection::close()
         if (db_.isOpen()) {
             if (inTransaction_)
                 db_.rollback();
+            restoreJournalMode();
             db_.close();
         }
         db_ = QSqlDatabase();

@@ -38,6 +38,13 @@ public:
     int cursorLocation() const { return cursorLocation_; }
     void setMode(int mode) { mode_ = mode; }
     int mode() const { return mode_; }
+    // Set before open: an embedded file is then worked in write-ahead-log mode with
+    // the normal sync level, so a statement's commit costs no disk flush, and is put
+    // back into its own journal mode when the connection closes it. Until then a
+    // note beside the file ("<file>-morvane-journal") keeps that mode, so a program
+    // killed meanwhile leaves it for the next connection to restore.
+    void setWriteAheadLog(bool on) { writeAheadLog_ = on; }
+    bool writeAheadLog() const { return writeAheadLog_; }
 
     // Opens with the connection string set beforehand. Throws DbError; the error
     // text never holds the connection string or a password.
@@ -71,6 +78,9 @@ private:
     QSqlQuery& cachedQuery(const QString& sql);
     void openEmbedded(const QString& path, const QString& password);
     void openOdbc();
+    void checkEmbeddedPassword(const QString& path, const QString& password);
+    void enterWriteAheadLog(const QString& path);
+    void restoreJournalMode();
 
     QString connectionString_;
     int commandTimeout_ = 30;
@@ -83,6 +93,10 @@ private:
     QSqlDatabase db_;
     sqlite3* sqlite_ = nullptr;
     bool inTransaction_ = false;
+    bool writeAheadLog_ = false;
+    // The file's own journal mode and the note that keeps it, while it is changed.
+    QString ownJournalMode_;
+    QString journalNote_;
     std::vector<Recordset*> recordsets_;
     struct Cache;
     std::unique_ptr<Cache> cache_;

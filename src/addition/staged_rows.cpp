@@ -1,0 +1,53 @@
+// Readers of the brand's staged rows in PriceList.
+
+#include "addition/addition.h"
+
+namespace morvane {
+
+namespace {
+
+QString brandFilter(const RunState& s)
+{
+    return QStringLiteral(" From PriceList Where BrandID = ") + QString::number(s.lngBrandID);
+}
+
+// Closes rsData however the reader leaves.
+struct CloseOnExit {
+    db::Recordset& rs;
+    bool armed = true;
+    ~CloseOnExit()
+    {
+        if (armed)
+            rs.close();
+    }
+};
+
+}  // namespace
+
+qint32 CountStagedParts(RunState& s)
+{
+    s.strSQL = QStringLiteral("Select Count(PartNO) As Rec_Count") + brandFilter(s);
+    CloseOnExit guard{s.rsData};
+    s.rsData.open(s.strSQL, s.shop());
+    if (s.rsData.eof())
+        return 0;
+    const db::Field count = s.rsData.field(QStringLiteral("Rec_Count"));
+    return count.isNull() ? 0 : count.asInt32();
+}
+
+qint16 OpenStagedParts(RunState& s)
+{
+    s.strSQL = QStringLiteral(
+                   "Select Kind, PartNO, AKind_1, AltNO_1, AKind_2, AltNO_2, AKind_3, AltNO_3, AKind_4, AltNO_4, "
+                   "AKind_5, AltNO_5, EName, TName, Model_1, Model_2, Model_3, Model_4, Model_5, Model_6, Model_7, "
+                   "Model_8, Model_9, Model_10, Model_11, Model_12, Description, Import, Price, DisPrice, Sale, DisSale") +
+               brandFilter(s) + QStringLiteral(" Order By PartNO");
+    CloseOnExit guard{s.rsData};
+    s.rsData.open(s.strSQL, s.shop());
+    if (s.rsData.eof())
+        return 0;
+    guard.armed = false;  // the caller reads the row and closes rsData
+    return 1;
+}
+
+}  // namespace morvane

@@ -1,0 +1,217 @@
+// The folded-number routines: look-up by FPartNO; search texts and Price1/Sale1
+// (P.45), search texts (P.64, P.65), sort key and price texts (P.48, P.49).
+
+#include "update_test_util.h"
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "PartID, EName, EFind, TName, IndTName, TFind, Model, Description, Import, Price, Sale, Price1, Sale1, DisPrice, "
+    "DisSale");
+
+Row old(qint32 id)
+{
+    return {id, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"), u8("old d"),
+            u8("old i"), 10, 9, 11, 8, u8("old dp"), u8("old ds")};
+}
+
+// K AB-1/2 (UpRec 0) and K AB12 (UpRec 1) fold to AB12; so does J AB 12; the
+// folded column of K AB-13 still holds its dash; one part has an empty number.
+void seed(UpdateDb& db)
+{
+    const QString columns = QStringLiteral("Kind, PartNO, FPartNO, UpRec, ") + kColumns;
+    auto row = [](qint32 id, const char* kind, const char* number, const char* folded, int upRec) {
+        Row r{u8(kind), u8(number), u8(folded), upRec};
+        r += old(id);
+        return r;
+    };
+    db.insert(QStringLiteral("Pta7"), columns,
+              {row(21, "K", "AB-1/2", "AB12", 0), row(22, "J", "AB 12", "AB12", 0), row(23, "K", "AB-13", "AB-13", 0),
+               row(24, "K", "", "", 0), row(25, "K", "AB12", "AB12", 1)});
+    db.insert(QStringLiteral("Alt7"), QStringLiteral("AltID, APrice"), {{21, 10}, {25, 10}});
+    db.insert(QStringLiteral("SPG"), QStringLiteral("PartID, BrandID, EName, TName, Model, Price"),
+              {{21, 7, u8("old e"), u8("old t"), u8("old m"), 10}});
+    db.insert(QStringLiteral("MovementStock"), QStringLiteral("PartID, BrandID, EName, TName, Model"),
+              {{21, 7, u8("old e"), u8("old t"), u8("old m")}});
+}
+
+ListValues fullRow(const char* kind, const char* number)
+{
+    ListValues v = listRow(u8(kind), u8(number), QStringLiteral("120.5"), QStringLiteral("99.25"));
+    v.altNo[0] = u8("N'1");
+    v.eName = u8("Brake pad's");
+    v.tName = u8("เบรก");
+    v.models[0] = u8("AB1");
+    v.models[2] = u8("CD'2");
+    v.description = u8("หน้า 'F'");
+    v.import = u8("J'P");
+    v.disPrice = u8("ลด 10'");
+    v.disSale = u8("x'y");
+    return v;
+}
+
+Rows parts(const UpdateDb& db)
+{
+    return db.rows(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Pta7 ORDER BY PartID"));
+}
+
+using Routine = qint16 (*)(RunState&, const ListValues&);
+
+struct Family {
+    const char* tag;
+    Routine routine;
+    Row row21;  // UpRec 0
+    Row row25;  // UpRec 1
+};
+
+std::vector<Family> families()
+{
+    const Row searchTexts64 = {21, u8("Brake pad's"), u8("Brake pad's  AB1, CD'2"), u8("เบรก"), u8("old it"),
+                               u8("เบรก  AB1, CD'2"), u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P"), 120.5, 99.25, 11,
+                               8, u8("old dp"), u8("old ds")};
+    const Row prices64 = {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"),
+                          u8("old d"), u8("old i"), 120.5, 99.25, 11, 8, u8("old dp"), u8("old ds")};
+    const Row sortKey48 = {21, u8("Brake pad's"), u8("old ef"), u8("เบรก"), u8("บเรก"), u8("old tf"), u8("AB1, CD'2"),
+                           u8("หน้า 'F'"), u8("J'P"), 120.5, 99.25, 11, 8, u8("ลด 10'"), u8("x'y")};
+    const Row prices48 = {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"),
+                          u8("old d"), u8("old i"), 120.5, 99.25, 11, 8, u8("ลด 10'"), u8("x'y")};
+    return {
+        {"P.45 (Bar)", UpdatePartP45,
+         {21, u8("Brake pad's"), u8("Brake pad's  AB1, CD'2"), u8("เบรก"), u8("old it"), u8("เบรก  AB1, CD'2"),
+          u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P"), 10, 9, 120.5, 99.25, u8("old dp"), u8("old ds")},
+         {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"), u8("old d"), u8("old i"),
+          10, 9, 120.5, 99.25, u8("old dp"), u8("old ds")}},
+        {"P.64 (Bar)", UpdatePartP64, searchTexts64, prices64},
+        {"P.65 (Bar)", UpdatePartP65, searchTexts64, prices64},
+        {"P.48 (Bar)", UpdatePartP48, sortKey48, prices48},
+        {"P.49 (Bar)", UpdatePartP49, sortKey48, prices48},
+    };
+}
+
+}  // namespace
+
+TEST(FoldedUpdate, FindsTheFoldedNumberOfTheKindAndRefreshesEachRow)
+{
+    for (bool optAccess : {true, false}) {
+        for (const Family& f : families()) {
+            SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + f.tag);
+            UpdateDb db(u8(f.tag), optAccess);
+            seed(db);
+            EXPECT_EQ(f.routine(db.s, fullRow("K", "AB 1-2")), 0);
+            EXPECT_EQ(parts(db), (Rows{f.row21, old(22), old(23), old(24), f.row25}));
+            // The number table and SPG take the list price in every layout, P.45 included.
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
+                      (Rows{{21, 120.5}, {25, 120.5}}));
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, TName, Model, Price FROM SPG")),
+                      (Rows{{u8("Brake pad's"), u8("เบรก"), u8("AB1, CD'2"), 120.5}}));
+            EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+            EXPECT_TRUE(db.ui.messages.isEmpty());
+        }
+    }
+}
+
+TEST(FoldedUpdate, ABlankKindMatchesTheFoldedNumberUnderAnyKind)
+{
+    for (const Family& f : families()) {
+        SCOPED_TRACE(f.tag);
+        UpdateDb db(u8(f.tag), true);
+        seed(db);
+        f.routine(db.s, listRow(QString(), u8("AB/12"), QString(), u8("7")));
+        const QString sale = f.routine == UpdatePartP45 ? QStringLiteral("Sale1") : QStringLiteral("Sale");
+        EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID FROM Pta7 WHERE %1 = 7 ORDER BY PartID").arg(sale)),
+                  (Rows{{21}, {22}, {25}}));
+    }
+}
+
+TEST(FoldedUpdate, StagesAPartNotFoundWithItsOwnNumber)
+{
+    for (bool optAccess : {true, false}) {
+        for (const Family& f : families()) {
+            SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + f.tag);
+            UpdateDb db(u8(f.tag), optAccess);
+            seed(db);
+            // AB-13 is stored, but its folded column still holds the dash.
+            f.routine(db.s, fullRow("K", "AB-13"));
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT BrandID, PartNO, Kind, DisPrice, DisSale FROM PriceList")),
+                      (Rows{{7, u8("AB-13"), u8("K"), u8("ลด 10'"), u8("x'y")}}));
+            EXPECT_EQ(parts(db), (Rows{old(21), old(22), old(23), old(24), old(25)}));
+        }
+    }
+}
+
+TEST(FoldedUpdate, ANumberOfSeparatorsOnlyNamesNoPart)
+{
+    for (const Family& f : families()) {
+        for (const char* kind : {"K", ""}) {
+            SCOPED_TRACE(std::string(f.tag) + ", kind \"" + kind + "\"");
+            UpdateDb db(u8(f.tag), true);
+            seed(db);
+            f.routine(db.s, fullRow(kind, "- / -"));
+            EXPECT_EQ(parts(db), (Rows{old(21), old(22), old(23), old(24), old(25)}));
+            EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+        }
+    }
+}
+
+TEST(FoldedUpdate, SearchTextsHoldTheNameAloneOrWithTheModelTrimmed)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> models;
+        const char* model;  // Model afterwards
+        const char* eFind;
+        const char* tFind;
+    };
+    const std::vector<Case> cases = {
+        {"no model: the name alone", {}, "old m", "Brake pad's", "เบรก"},
+        // Cut at 30 characters, the model text ends in a blank: Model keeps it, the search texts do not.
+        {"model cut after its comma", {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12", "X"}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ12, ",
+         "Brake pad's  ABCDEFGHIJKLMNOPQRSTUVWXYZ12,", "เบรก  ABCDEFGHIJKLMNOPQRSTUVWXYZ12,"},
+    };
+    for (const char* tag : {"P.45 (Bar)", "P.64 (Bar)"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(tag) + ", " + c.what);
+            UpdateDb db(u8(tag), true);
+            seed(db);
+            ListValues v = fullRow("K", "AB12");
+            v.models = {};
+            for (size_t k = 0; k < c.models.size(); ++k)
+                v.models[k] = u8(c.models[k]);
+            UpdatePartWith(db.s, findVersion(u8(tag))->update, v);
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT Model, EFind, TFind FROM Pta7 WHERE PartID = 21")),
+                      (Rows{{u8(c.model), u8(c.eFind), u8(c.tFind)}}));
+        }
+    }
+}
+
+TEST(FoldedUpdate, BlankNamesKeepNameAndSearchText)
+{
+    UpdateDb db(QStringLiteral("P.65 (Bar)"), true);
+    seed(db);
+    ListValues v = listRow(u8("K"), u8("AB12"));
+    v.models[0] = u8("NEW");
+    UpdatePartP65(db.s, v);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, EFind, TName, TFind, IndTName, Model FROM Pta7 WHERE PartID = 21")),
+              (Rows{{u8("old e"), u8("old ef"), u8("old t"), u8("old tf"), u8("old it"), u8("NEW")}}));
+}
+
+TEST(FoldedUpdate, PriceTextsOfP48AndP49ReachEveryRowWithoutAPrice)
+{
+    for (bool optAccess : {true, false}) {
+        for (const char* tag : {"P.48 (Bar)", "P.49 (Bar)"}) {
+            SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + tag);
+            UpdateDb db(u8(tag), optAccess);
+            seed(db);
+            ListValues v = listRow(u8("K"), u8("AB12"));
+            v.disPrice = u8("ถูก");
+            UpdatePartWith(db.s, findVersion(u8(tag))->update, v);
+            // A blank DisSale leaves the stored text.
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID, Price, Sale, DisPrice, DisSale FROM Pta7 "
+                                             "WHERE PartID IN (21, 25) ORDER BY PartID")),
+                      (Rows{{21, 10, 9, u8("ถูก"), u8("old ds")}, {25, 10, 9, u8("ถูก"), u8("old ds")}}));
+        }
+    }
+}

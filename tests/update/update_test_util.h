@@ -1,0 +1,87 @@
+#pragma once
+// A shop file of one version tag with the tables the update step writes, a run
+// state opened on it as a transfer opens it (the Access option through the file
+// driver, the SQL option through the ODBC driver manager), and list rows to apply.
+//
+// Rows are inserted and read by column name, so the tests hold whatever the
+// column order of the layouts.
+
+#include "core/run_state.h"
+#include "test_support.h"
+#include "update/update.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    if (v.isNull())
+        *os << "Null";
+    else if (v.typeId() == QMetaType::QString)
+        *os << '"' << v.toString().toStdString() << '"';
+    else
+        *os << v.toString().toStdString();
+}
+
+namespace morvane::test {
+
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class MessageUi : public UiPort {
+public:
+    QStringList messages;
+
+    TransferInputs readInputs() override { return {}; }
+    void setShopFilePath(const QString&) override {}
+    void setProgressText(const QString&) override {}
+    void setItemText(const QString&) override {}
+    void letEventsThrough() override {}
+    void showMessage(const QString& text, MessageStyle) override { messages << text; }
+    void setBusyPointer(bool) override {}
+    void setUpdateEnabled(bool) override {}
+    int gridRows() const override { return 0; }
+    void setGridRows(int) override {}
+    void setGridText(int, int, const QString&) override {}
+    QString gridText(int, int) const override { return {}; }
+};
+
+// The shop file of a tag for the brand and the further brands of the brand-code scheme.
+void createUpdateShop(const QString& path, const QString& tag, qint32 brandId, const QList<qint32>& otherBrands);
+
+class UpdateDb {
+    TempDir dir_;
+
+public:
+    UpdateDb(const QString& tag, bool optAccess, qint32 brandId = 7, const QList<qint32>& otherBrands = {});
+
+    // Inserts rows naming their columns: insert("Pta7", "PartID, Kind, PartNO", {{1, "K", "A-1"}}).
+    void insert(const QString& table, const QString& columns, const Rows& rows);
+    void exec(const QString& sql) { execSql(path, sql); }
+    Rows rows(const QString& sql) const { return queryRows(path, sql); }
+    QVariant value(const QString& sql) const { return queryValue(path, sql); }
+
+    MessageUi ui;
+    RunState s;
+    QString path;
+};
+
+inline const char* optionName(bool optAccess)
+{
+    return optAccess ? "Access option (file)" : "SQL option (ODBC)";
+}
+
+// A list row as the passes hand it over: texts trimmed, replacement numbers blank.
+ListValues listRow(const QString& kind, const QString& partNo, const QString& price = {},
+                   const QString& sale = {});
+
+}  // namespace morvane::test
