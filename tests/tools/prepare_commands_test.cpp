@@ -144,7 +144,7 @@ TEST_F(PrepareCommandTest, AFailureIsRolledBack)
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(PrepareCommandTest, DISABLED_HelpListsEveryCommand)
+TEST_F(PrepareCommandTest, HelpListsEveryCommand)
 {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
