@@ -8,6 +8,7 @@
 #include "price_list_fixture.h"
 #include "test_support.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace morvane::test {
@@ -63,6 +64,18 @@ protected:
             s_.cnADO2->close();
     }
     Rows rows(const QString& sql) const { return queryRows(path_, sql); }
+    // The rows of a query as "a|b|c" lines, a Null written as ~.
+    QStringList lines(const QString& sql) const
+    {
+        QStringList out;
+        for (const Row& r : queryRows(path_, sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QStringLiteral("~") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     QVariant value(const QString& sql) const { return queryValue(path_, sql); }
     void exec(const QString& sql, const QVariantList& params = {}) const { execSql(path_, sql, params); }
     void insert(const QString& table, const QList<QVariantMap>& list) const
