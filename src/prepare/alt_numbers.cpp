@@ -73,7 +73,7 @@ void CleanFirstAltNumbers(RunState& s, PrepareState& p)
                 const QString number = s.rsData.field(QStringLiteral("AltNO_1")).asText();
                 // A list is left for the split: its find key would run the numbers together.
                 if (!number.contains(u',')) {
-                    s.rsData.setField(QStringLiteral("AltNO_1"), MakeFindKey(number));
+                    s.rsData.setField(QStringLiteral("AltNO_1"), TextValue(MakeFindKey(number)));
                     s.rsData.update();
                 }
                 s.rsData.moveNext();

@@ -89,7 +89,7 @@ void restoreKinds(RunState& s, const QString& t, int n, const QString& kindColum
             // A blank number would take the kind of some part without a number.
             if (!isBlank(number)) {
                 if (const auto kind = shopKind(s, number, tName)) {
-                    s.rsData.setField(kindColumn, *kind);
+                    s.rsData.setField(kindColumn, TextValue(*kind));
                     s.rsData.update();
                 }
             }
@@ -231,9 +231,9 @@ void StripFordPartNumbers(RunState& s, PrepareState& p)
                 }
                 ++done;
                 ShowProgress(s, ProgressFormB(label + QStringLiteral("  ("), total, done), partNo);
-                s.rsData.setField(QStringLiteral("PartNO"), StripSeparators(partNo));
+                s.rsData.setField(QStringLiteral("PartNO"), TextValue(StripSeparators(partNo)));
                 for (int k = 1; k <= 5; ++k)
-                    s.rsData.setField(AltColumn(k), alts[k - 1]);
+                    s.rsData.setField(AltColumn(k), TextValue(alts[k - 1]));
                 s.rsData.update();
                 s.rsData.moveNext();
             }
@@ -283,8 +283,8 @@ void FillHondaPartNew(RunState& s, PrepareState& p)
                         shopNumber = trimBlanks(s.rsFind.field(QStringLiteral("PartNO")).asText());
                     s.rsFind.close();
                 }
-                s.rsData.setField(QStringLiteral("FPartNO"), folded);
-                s.rsData.setField(QStringLiteral("PartNew"), shopNumber);
+                s.rsData.setField(QStringLiteral("FPartNO"), TextValue(folded));
+                s.rsData.setField(QStringLiteral("PartNew"), TextValue(shopNumber));
                 s.rsData.update();
                 s.rsData.moveNext();
             }
@@ -317,7 +317,7 @@ void TrimPriceNewKinds(RunState& s, PrepareState& p)
                 for (const QString& k : kindColumns()) {
                     // Trimmed first, so that a leading blank is not taken for the kind.
                     const QString cut = cutToLength(trimBlanks(s.rsData.field(k).asText()), 1);
-                    s.rsData.setField(k, cut);
+                    s.rsData.setField(k, TextValue(cut));
                     if (k == u"Kind")
                         kind = cut;
                 }

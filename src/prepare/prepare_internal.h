@@ -55,6 +55,12 @@ PriceRow ReadListRow(const db::Recordset& rs, bool withNewNumbers);
 // "Values( '<Kind>', ... )" of the 34 list-row columns as stored.
 QString ListRowValues(const PriceRow& r);
 
+// A text for a column written through a recordset: never bound as Null.
+inline QVariant TextValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 // Sets both progress boxes and lets window events through.
 void ShowProgress(RunState& s, const QString& qty, const QString& item);
 // Sets txtQTY (and, when given, empties txtPartNO); lets events through when asked.

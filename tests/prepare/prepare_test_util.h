@@ -92,3 +92,9 @@ protected:
 };
 
 }  // namespace morvane::test
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
