@@ -327,14 +327,14 @@ struct Shop {
     {
         insertList(priceList, QStringLiteral("PriceList_1"),
                    {listPart("1", "A100", 250, 0,
-                             {{"EName", "CLAMP"}, {"TName", kThai}, {"Model_1", "ZX"}, {"Description", "D1"},
+                             {{"EName", "CLAMP'S"}, {"TName", kThai}, {"Model_1", "ZX"}, {"Model_2", "ZY"}, {"Description", "D1"},
                               {"Import", "JP"}, {"DisPrice", "DP250"}}),
-                    listPart("1", "B200", 95, 90, {{"EName", "BOLT"}, {"TName", "NEW"}}),
+                    listPart("1", "B200", 95.35, 90.15, {{"EName", "BOLT"}, {"TName", "NEW"}}),
                     listPart("1", "C-300", 300, 280,
                              {{"EName", "NUT"}, {"AKind_1", "2"}, {"AltNO_1", "C301"}, {"AKind_2", "2"},
                               {"AltNO_2", "R300"}}),
                     listPart("1", "Z900", 0, 0, {{"EName", "ZERO"}})});
-        insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "D400", 10, 0, {{"EName", "PIN"}})});
+        insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "D400", 10.15, 0, {{"EName", "PIN"}})});
     }
 
     // The parts as "PartID|number|EName|TName|Price|Sale", in PartID order; the number
@@ -367,26 +367,26 @@ void expectTransferred(const Shop& t)
     // R300, sent on as C-300's replacement number, takes its English name and prices
     // (its Thai name stays: C-300 has none); new parts carry the DisplayName.
     if (code) {
-        EXPECT_EQ(t.parts(), (QStringList{u8("1|A100-1|CLAMP|แคลมป์|250|250"), "2|B200-1|KEEP|KEEP|95|90",
+        EXPECT_EQ(t.parts(), (QStringList{u8("1|A100-1|CLAMP'S|แคลมป์|250|250"), "2|B200-1|KEEP|KEEP|95.35|90.15",
                                           "3|R300-2|NUT|RTH|300|280", "4|C300-1|NUT|NUT|300|280",
-                                          "5|C301-2|NUT|NUT|300|280", "6|Z900-1|ZERO|ZERO|0|0", "7|D400|PIN|PIN|10|10"}));
+                                          "5|C301-2|NUT|NUT|300|280", "6|Z900-1|ZERO|ZERO|0|0", "7|D400|PIN|PIN|10.15|10.15"}));
         EXPECT_EQ(t.column(QStringLiteral("FPartNO")),
                   (QStringList{"1|A1001", "2|B2001", "3|R3002", "4|C3001", "5|C3012", "6|Z9001", "7|D400"}));
     } else if (p45) {
         // Price and Sale of a stored part stay; the update writes Price1 and Sale1.
         // New rows carry Price and Sale, so the check finds C-300 and D400 priced 0 and
         // the second pass gives them Price1 and Sale1; C301 is no list row.
-        EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP|แคลมป์|200|150"), "2|1-B200|KEEP|KEEP|90|80",
+        EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|200|150"), "2|1-B200|KEEP|KEEP|90|80",
                                           "3|2-R300|NUT|RTH|50|40", "4|1-C-300|NUT|NUT|300|280",
-                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10|10"}));
+                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
         EXPECT_EQ(t.parts(QStringLiteral("Price1"), QStringLiteral("Sale1")),
-                  (QStringList{u8("1|1-A100|CLAMP|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95|90",
+                  (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95.35|90.15",
                                "3|2-R300|NUT|RTH|300|280", "4|1-C-300|NUT|NUT|300|280", "5|2-C301|NUT|NUT|0|0",
-                               "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10|10"}));
+                               "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
     } else {
-        EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95|90",
+        EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95.35|90.15",
                                           "3|2-R300|NUT|RTH|300|280", "4|1-C-300|NUT|NUT|300|280",
-                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10|10"}));
+                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
     }
     if (foldedTag(tag)) {
         EXPECT_EQ(t.column(QStringLiteral("FPartNO")),
@@ -404,27 +404,39 @@ void expectTransferred(const Shop& t)
     const QStringList groups{"2|3", "3|4", "3|5", "4|3", "4|5", "5|0", "5|3", "5|4", "6|0", "7|0"};
     if (code) {
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, AltNO, APrice, ASale From %1 Order By AltID").arg(t.alt())),
-                  (QStringList{"1|A100-1|250|250", "2|B200-1|95|90", "3|R300-2|300|280", "4|C300-1|300|280",
-                               "5|C301-2|300|280", "6|Z900-1|0|0", "7|D400|10|10"}));
+                  (QStringList{"1|A100-1|250|250", "2|B200-1|95.35|90.15", "3|R300-2|300|280", "4|C300-1|300|280",
+                               "5|C301-2|300|280", "6|Z900-1|0|0", "7|D400|10.15|10.15"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(t.groups())), groups);
-        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_Doc")), QStringList{u8("1|CLAMP|แคลมป์|ZX|A100-1")});
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_Doc")), QStringList{u8("1|CLAMP'S|แคลมป์|ZX, ZY|A100-1")});
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From DetailSaleRem")), QStringList{"1|10|5"});
         if (tag == u"P.68 (Bar)") {
             EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_BarCode Order By 1")),
                       (QStringList{"4|7|C300-1", "6|7|Z900-1", "7|7|D400"}));
         }
+        // Model links: every refreshed part is linked to its row's models, or to no
+        // model; under "P.68 (Bar)" every added part is too.
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select BrandID, ModelID, FBModel From Pta_ModelID Order By ModelID")),
+                  (QStringList{"7|1|VADUDAZX", "7|2|VADUDAZY"}));
+        QStringList links{"1|7|1|VADUDA|ZX", "1|7|2|VADUDA|ZY", "2|7|0|VADUDA|", "3|7|0|VADUDA|"};
+        QStringList noModel{"2|0", "3|0"};
+        if (tag == u"P.68 (Bar)") {
+            links += QStringList{"4|7|0|VADUDA|", "5|7|0|VADUDA|", "6|7|0|VADUDA|", "7|7|0|VADUDA|"};
+            noModel += QStringList{"4|0", "5|0", "6|0", "7|0"};
+        }
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_BrandCar Order By PartID, ModelID")), links);
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_Model Order By PartID")), noModel);
     } else {
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Order By AltID")),
-                  (QStringList{"0|0", "1|250", "2|95", "3|300", "4|300", "5|300", "6|0", "7|10"}));
+                  (QStringList{"0|0", "1|250", "2|95.35", "3|300", "4|300", "5|300", "6|0", "7|10.15"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Order By PartID, AltID")), groups);
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From MovementStock Order By PartID")),
-                  (QStringList{u8("1|7|CLAMP|แคลมป์|ZX"), "2|7|KEEP|KEEP|M0"}));
+                  (QStringList{u8("1|7|CLAMP'S|แคลมป์|ZX, ZY"), "2|7|KEEP|KEEP|M0"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From SPG Order By PartID")),
-                  (QStringList{u8("7|1|CLAMP|แคลมป์|ZX|250"), "7|2|KEEP|KEEP|M0|95"}));
+                  (QStringList{u8("7|1|CLAMP'S|แคลมป์|ZX, ZY|250"), "7|2|KEEP|KEEP|M0|95.35"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Price Order By PartID")),
-                  (QStringList{u8("1|7|แคลมป์|ZX"), "2|7|KEEP|M0"}));
+                  (QStringList{u8("1|7|แคลมป์|ZX, ZY"), "2|7|KEEP|M0"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Sale Order By PartID")),
-                  (QStringList{u8("1|7|แคลมป์|ZX"), "2|7|KEEP|M0"}));
+                  (QStringList{u8("1|7|แคลมป์|ZX, ZY"), "2|7|KEEP|M0"}));
     }
     const QString counter = code ? QStringLiteral("PartID") : QStringLiteral("Pta7");
     EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select LastID From LastID Where NameID = ?"), {counter}).toInt(), 7);
@@ -432,7 +444,7 @@ void expectTransferred(const Shop& t)
     EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
     EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, AltNO_1, Price, Sale From PriceListAll "
                                                 "Order By PartNO")),
-              p45 ? (QStringList{"1|C-300|C301|300|280", "|D400||10|0"}) : QStringList{});
+              p45 ? (QStringList{"1|C-300|C301|300|280", "|D400||10.15|0"}) : QStringList{});
 }
 
 void arrangeAll(Shop& t)
@@ -448,8 +460,6 @@ void arrangeAll(Shop& t)
 TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
 {
     for (const QString& tag : layouts::allTags()) {
-        if (brandCodeTag(tag))
-            continue;  // INTERIM
         SCOPED_TRACE(tag.toStdString());
         Shop t(tag);
         arrangeAll(t);
@@ -472,14 +482,23 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         const QStringList before = dumpFile(t.shop, masked, masked);
         if (tag == u"P.45 (Bar)") {
             EXPECT_EQ(t.column(QStringLiteral("EFind")),
-                      (QStringList{"1|CLAMP  ZX", "2|", "3|NUT", "4|NUT", "5|", "6|", "7|PIN"}));
+                      (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|", "6|", "7|PIN"}));
+        }
+        // Under "P.66 (Bar)" the addition links no models, so the next run's update
+        // gives the added parts their no-model rows.
+        QStringList secondRun;
+        if (tag == u"P.66 (Bar)") {
+            for (int id = 4; id <= 7; ++id)
+                secondRun << QStringLiteral("Pta_BrandCar: + %1|7|0|VADUDA|").arg(id);
+            for (int id = 4; id <= 7; ++id)
+                secondRun << QStringLiteral("Pta_Model: + %1|0").arg(id);
         }
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
-        EXPECT_EQ(changes(before, dumpFile(t.shop, masked, masked)), QStringList{});
+        EXPECT_EQ(changes(before, dumpFile(t.shop, masked, masked)), secondRun);
         EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
         if (tag == u"P.45 (Bar)") {
             EXPECT_EQ(t.column(QStringLiteral("EFind")),
-                      (QStringList{"1|CLAMP  ZX", "2|", "3|NUT", "4|NUT", "5|NUT", "6|ZERO", "7|PIN"}));
+                      (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|NUT", "6|ZERO", "7|PIN"}));
             EXPECT_EQ(t.parts(QStringLiteral("Price1"), QStringLiteral("Sale1")).value(4),
                       QStringLiteral("5|2-C301|NUT|NUT|300|280"));
         }
@@ -564,7 +583,7 @@ TEST(Acceptance, AChunkWithoutRowsStillRenewsThePlaceholderRows)
 
 TEST(Acceptance, ThePartInTwoChunksEndsAtTheFirstChunksPriceAndIsReported)
 {
-    for (const char* tag : {"V.46 (Bar)", "P.45 (Bar)", "P.48 (Bar)", "P.61 (Bar)"}) {
+    for (const char* tag : {"V.46 (Bar)", "P.45 (Bar)", "P.48 (Bar)", "P.61 (Bar)", "P.66 (Bar)", "P.68 (Bar)"}) {
         SCOPED_TRACE(tag);
         const QString v = QString::fromLatin1(tag);
         Shop t(v);
@@ -615,7 +634,7 @@ TEST(Acceptance, CreateTableTickedStagesInANewTable)
 
 TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
 {
-    for (const char* tag : {"V.31", "P.64 (Bar)"}) {
+    for (const char* tag : {"V.31", "P.64 (Bar)", "P.66 (Bar)"}) {
         SCOPED_TRACE(tag);
         const QString v = QString::fromLatin1(tag);
         Shop t(v);
