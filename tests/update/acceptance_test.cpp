@@ -507,3 +507,40 @@ TEST(UpdateAcceptance, TheListNumberIsWrittenBackOnlyByP68InASuzukiBuild)
         EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID, PartNO FROM Pta_Doc ORDER BY PartID")), expected);
     }
 }
+
+TEST(UpdateAcceptance, NullsWhereTheRoutinesReadAndMissingBrandTablesEndInAnError)
+{
+    struct Case {
+        const char* what;
+        const char* tag;
+        const char* change;  // on the seeded shop; %1 is the own brand code
+    };
+    const std::vector<Case> cases = {
+        {"a stored UpRec that is Null", "V.31", "UPDATE Pta7 SET UpRec = NULL WHERE PartID = 12"},
+        {"a stored UpRec that is Null", "P.45 (Bar)", "UPDATE Pta7 SET UpRec = NULL WHERE PartID = 11"},
+        {"a stored UpRec that is Null", "P.66 (Bar)", "UPDATE Pta_%1 SET UpRec = NULL WHERE PartID = 43"},
+        {"a partner's BrandID that is Null", "P.68 (Bar)", "UPDATE Pta_%1 SET BrandID = NULL WHERE PartID = 51"},
+        {"the name ID of a known name that is Null", "P.66 (Bar)",
+         "UPDATE Pta_%1 SET ENameID = NULL WHERE PartID = 60"},
+        // Brand 15 has a code but no tables in this shop.
+        {"a partner brand without tables", "P.68 (Bar)", "UPDATE Pta_%1 SET BrandID = 15 WHERE PartID = 51"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + ": " + c.what);
+        const QString tag = u8(c.tag);
+        UpdateDb db(tag, true, 7, layouts::isBrandCodeTag(tag) ? QList<qint32>{12} : QList<qint32>{});
+        ListValues v = fullListRow();
+        QString own;
+        if (layouts::isBrandCodeTag(tag)) {
+            const CodeScheme& sc = kCodeSchemes[tag == u8("P.66 (Bar)") ? 0 : 1];
+            seedBrandCode(db, sc);
+            own = u8(sc.own);
+            v = codeListRow();
+        } else {
+            seedBrandId(db, tag);
+        }
+        db.exec(own.isEmpty() ? u8(c.change) : u8(c.change).arg(own));
+        EXPECT_THROW(UpdatePartByVersion(db.s, v), Error);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+    }
+}
