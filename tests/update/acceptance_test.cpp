@@ -55,7 +55,7 @@ QStringList checkedColumns(const QString& tag)
     return out;
 }
 
-// Parts 11 (UpRec 0) and 12 (UpRec 1) store K AB-100 (folded AB100); part 13 stores
+// The stored parts 11 (UpRec 0) and 12 (UpRec 1) hold K AB-100 (folded AB100); part 13 stores
 // the number under kind J. Every table also holds rows of PartID 0 and of brand 8,
 // which no refresh of brand 7's part 11 or 12 may reach.
 void seedBrandId(UpdateDb& db, const QString& tag)
@@ -242,11 +242,13 @@ TEST(UpdateAcceptance, BlankValuesZeroPricesAndNamesOffInEveryBrandIdFamily)
         {"P.49 (Bar)", sortKey, "Price", "Sale", true},      {"P.61 (Bar)", sortKey, "Price", "Sale", true},
     };
     const Row oldCopy{u8("old e"), u8("old t"), u8("old m")};
+    for (bool optAccess : {true, false})
     for (const Family& f : families) {
         const QString tag = u8(f.tag);
+        const std::string where = std::string(optionName(optAccess)) + ", " + f.tag;
         {
-            SCOPED_TRACE(std::string(f.tag) + ": blank English name, models, description, price text; no price");
-            UpdateDb db(tag, true);
+            SCOPED_TRACE(where + ": blank English name, models, description, price text; no price");
+            UpdateDb db(tag, optAccess);
             seedBrandId(db, tag);
             ListValues v = fullListRow();
             v.altNo[0] = u8(" ");
@@ -277,8 +279,8 @@ TEST(UpdateAcceptance, BlankValuesZeroPricesAndNamesOffInEveryBrandIdFamily)
                     << t;
         }
         {
-            SCOPED_TRACE(std::string(f.tag) + ": names off, a negative price and no sale");
-            UpdateDb db(tag, true);
+            SCOPED_TRACE(where + ": names off, a negative price and no sale");
+            UpdateDb db(tag, optAccess);
             seedBrandId(db, tag);
             db.s.intUpdateNames = 0;
             ListValues v = fullListRow();
@@ -331,7 +333,7 @@ Row oldCodeRow(qint32 id, int upRec)
 
 // Own parts 41 (UpRec 0) and 43 (UpRec 3) store K AB-12; their group partners are
 // part 51 of brand 12 and part 50, recorded with BrandID 0. Brand 12's table holds
-// the two parts with the UpRec the other way round. Part 60 carries the name IDs
+// the two parts with the UpRec the other way round. The stored part 60 carries the name IDs
 // of "Pad's" and "เบรก".
 void seedBrandCode(UpdateDb& db, const CodeScheme& sc)
 {
