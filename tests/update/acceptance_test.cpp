@@ -151,8 +151,12 @@ Changes operator+(Changes a, const Changes& b)
 const QVariant kModel = u8("M1, M'3");
 
 // What the full list row writes, by the statements of each family.
-const Changes kNamesWithSortKey = {{"lAtNO", u8("R'1")},       {"EName", u8("Pad's")},  {"TName", u8("เบรก")},
-                                   {"IndTName", u8("บเรก")},   {"Model", kModel},       {"Description", u8("ด้านหน้า 'L'")},
+const Changes kNamesWithSortKey = {{"lAtNO", u8("R'1")},
+                                   {"EName", u8("Pad's")},
+                                   {"TName", u8("เบรก")},
+                                   {"IndTName", u8("บเรก")},
+                                   {"Model", kModel},
+                                   {"Description", u8("ด้านหน้า 'L'")},
                                    {"Import", u8("J'P")}};
 const Changes kNamesWithSearchTexts = {{"lAtNO", u8("R'1")},
                                        {"EName", u8("Pad's")},
@@ -242,64 +246,66 @@ TEST(UpdateAcceptance, BlankValuesZeroPricesAndNamesOffInEveryBrandIdFamily)
         {"P.49 (Bar)", sortKey, "Price", "Sale", true},      {"P.61 (Bar)", sortKey, "Price", "Sale", true},
     };
     const Row oldCopy{u8("old e"), u8("old t"), u8("old m")};
-    for (bool optAccess : {true, false})
-    for (const Family& f : families) {
-        const QString tag = u8(f.tag);
-        const std::string where = std::string(optionName(optAccess)) + ", " + f.tag;
-        {
-            SCOPED_TRACE(where + ": blank English name, models, description, price text; no price");
-            UpdateDb db(tag, optAccess);
-            seedBrandId(db, tag);
-            ListValues v = fullListRow();
-            v.altNo[0] = u8(" ");
-            v.eName = {};
-            v.models = {};
-            v.models[4] = u8("   ");
-            v.description = u8(" ");
-            v.price = {};
-            v.disPrice = {};
-            byVersion(db.s, v);
-            Changes upRec1 = {{f.sale, 99.25}};
-            if (f.texts)
-                upRec1.push_back({"DisSale", u8("ขาย 'x'")});
-            EXPECT_EQ(storedParts(db, tag),
-                      expectedParts(tag, f.thaiName + Changes{{"Import", u8("J'P")}} + upRec1, upRec1));
-            EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
-                      (Rows{{0, 10}, {11, 10}, {12, 10}, {13, 10}}));
-            EXPECT_EQ(companion(db, "MovementStock", "EName, TName, Model"),
-                      (Rows{Row{0, 7} + oldCopy, {11, 7, u8("old e"), u8("เบรก"), u8("old m")}, Row{11, 8} + oldCopy,
-                            Row{12, 7} + oldCopy}));
-            EXPECT_EQ(companion(db, "SPG", "EName, TName, Model, Price"),
-                      (Rows{Row{0, 7} + oldCopy + Row{10}, {11, 7, u8("old e"), u8("เบรก"), u8("old m"), 10},
-                            Row{11, 8} + oldCopy + Row{10}, Row{12, 7} + oldCopy + Row{10}}));
-            for (const char* t : {"Price", "Sale"})
-                EXPECT_EQ(companion(db, t, "TName, Model"),
-                          (Rows{{0, 7, u8("old t"), u8("old m")}, {11, 7, u8("เบรก"), u8("old m")},
-                                {11, 8, u8("old t"), u8("old m")}, {12, 7, u8("old t"), u8("old m")}}))
-                    << t;
-        }
-        {
-            SCOPED_TRACE(where + ": names off, a negative price and no sale");
-            UpdateDb db(tag, optAccess);
-            seedBrandId(db, tag);
-            db.s.intUpdateNames = 0;
-            ListValues v = fullListRow();
-            v.price = *db::Currency::parse(u8("-5"));
-            v.sale = {};
-            v.disSale = {};
-            byVersion(db.s, v);
-            Changes prices = {{f.price, -5}};
-            if (f.texts)
-                prices.push_back({"DisPrice", u8("ลด 5'")});
-            // UpRec 0 still takes the replacement number.
-            EXPECT_EQ(storedParts(db, tag), expectedParts(tag, Changes{{"lAtNO", u8("R'1")}} + prices, prices));
-            EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
-                      (Rows{{0, 10}, {11, -5}, {12, -5}, {13, 10}}));
-            EXPECT_EQ(companion(db, "MovementStock", "EName, TName, Model"),
-                      (Rows{Row{0, 7} + oldCopy, Row{11, 7} + oldCopy, Row{11, 8} + oldCopy, Row{12, 7} + oldCopy}));
-            EXPECT_EQ(companion(db, "SPG", "EName, TName, Model, Price"),
-                      (Rows{Row{0, 7} + oldCopy + Row{10}, Row{11, 7} + oldCopy + Row{-5},
-                            Row{11, 8} + oldCopy + Row{10}, Row{12, 7} + oldCopy + Row{-5}}));
+    for (bool optAccess : {true, false}) {
+        for (const Family& f : families) {
+            const QString tag = u8(f.tag);
+            const std::string where = std::string(optionName(optAccess)) + ", " + f.tag;
+            {
+                SCOPED_TRACE(where + ": blank English name, models, description, price text; no price");
+                UpdateDb db(tag, optAccess);
+                seedBrandId(db, tag);
+                ListValues v = fullListRow();
+                v.altNo[0] = u8(" ");
+                v.eName = {};
+                v.models = {};
+                v.models[4] = u8("   ");
+                v.description = u8(" ");
+                v.price = {};
+                v.disPrice = {};
+                byVersion(db.s, v);
+                Changes upRec1 = {{f.sale, 99.25}};
+                if (f.texts)
+                    upRec1.push_back({"DisSale", u8("ขาย 'x'")});
+                EXPECT_EQ(storedParts(db, tag),
+                          expectedParts(tag, f.thaiName + Changes{{"Import", u8("J'P")}} + upRec1, upRec1));
+                EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
+                          (Rows{{0, 10}, {11, 10}, {12, 10}, {13, 10}}));
+                EXPECT_EQ(companion(db, "MovementStock", "EName, TName, Model"),
+                          (Rows{Row{0, 7} + oldCopy, {11, 7, u8("old e"), u8("เบรก"), u8("old m")},
+                                Row{11, 8} + oldCopy, Row{12, 7} + oldCopy}));
+                EXPECT_EQ(companion(db, "SPG", "EName, TName, Model, Price"),
+                          (Rows{Row{0, 7} + oldCopy + Row{10}, {11, 7, u8("old e"), u8("เบรก"), u8("old m"), 10},
+                                Row{11, 8} + oldCopy + Row{10}, Row{12, 7} + oldCopy + Row{10}}));
+                for (const char* t : {"Price", "Sale"})
+                    EXPECT_EQ(companion(db, t, "TName, Model"),
+                              (Rows{{0, 7, u8("old t"), u8("old m")}, {11, 7, u8("เบรก"), u8("old m")},
+                                    {11, 8, u8("old t"), u8("old m")}, {12, 7, u8("old t"), u8("old m")}}))
+                        << t;
+            }
+            {
+                SCOPED_TRACE(where + ": names off, a negative price and no sale");
+                UpdateDb db(tag, optAccess);
+                seedBrandId(db, tag);
+                db.s.intUpdateNames = 0;
+                ListValues v = fullListRow();
+                v.price = *db::Currency::parse(u8("-5"));
+                v.sale = {};
+                v.disSale = {};
+                byVersion(db.s, v);
+                Changes prices = {{f.price, -5}};
+                if (f.texts)
+                    prices.push_back({"DisPrice", u8("ลด 5'")});
+                // UpRec 0 still takes the replacement number.
+                EXPECT_EQ(storedParts(db, tag), expectedParts(tag, Changes{{"lAtNO", u8("R'1")}} + prices, prices));
+                EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
+                          (Rows{{0, 10}, {11, -5}, {12, -5}, {13, 10}}));
+                EXPECT_EQ(companion(db, "MovementStock", "EName, TName, Model"),
+                          (Rows{Row{0, 7} + oldCopy, Row{11, 7} + oldCopy, Row{11, 8} + oldCopy,
+                                Row{12, 7} + oldCopy}));
+                EXPECT_EQ(companion(db, "SPG", "EName, TName, Model, Price"),
+                          (Rows{Row{0, 7} + oldCopy + Row{10}, Row{11, 7} + oldCopy + Row{-5},
+                                Row{11, 8} + oldCopy + Row{10}, Row{12, 7} + oldCopy + Row{-5}}));
+            }
         }
     }
 }
