@@ -9,12 +9,30 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 MORVANE_TEST_APPLICATION(QApplication, "acceptance_tests")
+
+namespace {
+
+// Each click commits many small transactions, each one synced to disk: the files
+// of this program live in memory where the machine offers it, so that the whole
+// table of tags runs in seconds.
+class MemoryTempDir : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+    }
+};
+[[maybe_unused]] testing::Environment* const kMemoryTempDir = testing::AddGlobalTestEnvironment(new MemoryTempDir);
+
+}  // namespace
 
 // Texts in failure messages as texts.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -320,7 +338,7 @@ struct Shop {
         }
     }
 
-    // Chunk 1 refreshes A100 (names may change) and B200 (prices only), adds C-300
+    // Every text is read trimmed. Chunk 1 refreshes A100 (names may change) and B200 (prices only), adds C-300
     // with a new replacement number C301 and the stored R300, and Z900 at 0/0;
     // chunk 2 adds D400 without a kind.
     void arrangeList()
@@ -330,9 +348,9 @@ struct Shop {
                              {{"EName", "CLAMP'S"}, {"TName", kThai}, {"Model_1", "ZX"}, {"Model_2", "ZY"}, {"Description", "D1"},
                               {"Import", "JP"}, {"DisPrice", "DP250"}}),
                     listPart("1", "B200", 95.35, 90.15, {{"EName", "BOLT"}, {"TName", "NEW"}}),
-                    listPart("1", "C-300", 300, 280,
-                             {{"EName", "NUT"}, {"AKind_1", "2"}, {"AltNO_1", "C301"}, {"AKind_2", "2"},
-                              {"AltNO_2", "R300"}}),
+                    listPart(" 1", " C-300 ", 300, 280,
+                             {{"EName", "NUT "}, {"AKind_1", "2 "}, {"AltNO_1", " C301"}, {"AKind_2", "2"},
+                              {"AltNO_2", "R300  "}}),
                     listPart("1", "Z900", 0, 0, {{"EName", "ZERO"}})});
         insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "D400", 10.15, 0, {{"EName", "PIN"}})});
     }
@@ -507,7 +525,7 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
 
 TEST(Acceptance, SqlOptionThroughTheOdbcDriverManager)
 {
-    for (const char* tag : {"V.31", "P.52", "P.64 (Bar)"}) {
+    for (const char* tag : {"V.31", "P.52", "P.64 (Bar)", "P.68 (Bar)"}) {
         SCOPED_TRACE(tag);
         Shop t(QString::fromLatin1(tag));
         arrangeAll(t);
@@ -651,5 +669,33 @@ TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
         const QString work = brandCodeTag(v) ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(work)).toInt(), 0);
         EXPECT_EQ(t.parts().size(), 7);
+    }
+}
+
+TEST(Acceptance, BlanksAroundTheVersionTagChangeNothing)
+{
+    for (const char* tag : {"V.34", "P.45 (Bar)", "P.49 (Bar)", "P.61 (Bar)", "P.66 (Bar)", "P.68 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        Shop t(QString::fromLatin1(tag));
+        execSql(t.shop, QStringLiteral("Update System Set Ver = ?"), {QStringLiteral("  %1 ").arg(tag)});
+        arrangeAll(t);
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        expectTransferred(t);
+    }
+}
+
+TEST(Acceptance, OneWindowServesShopsOfDifferentTagsInTurn)
+{
+    // The version tag, the brand and its code are found anew by every click.
+    Window win;
+    for (const char* tag : {"P.66 (Bar)", "V.31", "P.45 (Bar)", "P.68 (Bar)", "P.49 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        Shop t(QString::fromLatin1(tag));
+        arrangeAll(t);
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        expectTransferred(t);
     }
 }
