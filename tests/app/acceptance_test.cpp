@@ -68,7 +68,7 @@ bool foldedTag(const QString& tag)
 
 layouts::TableLayout tableOf(const QString& tag, const QString& name)
 {
-    for (const layouts::TableLayout& t : layouts::shopTables(tag, 7))
+    for (const layouts::TableLayout& t : layouts::shopTables(tag, 7, {8}))
         if (t.name == name)
             return t;
     ADD_FAILURE() << "no table " << name.toStdString() << " under " << tag.toStdString();
@@ -271,11 +271,12 @@ const Message kFinished{QString::fromUtf8("เสร็จแล้วจ้า"
 // and a price list of two chunks.
 
 struct Shop {
-    explicit Shop(const QString& tag, const QList<int>& chunks = {2, 1}) : tag(tag)
+    explicit Shop(const QString& tag, const QList<int>& chunks = {2, 1}, const QList<qint32>& otherBrands = {})
+        : tag(tag)
     {
         shop = dir.file(QStringLiteral("Zentavo.accdb"));
         priceList = dir.file(QStringLiteral("PriceList_VADUDA.mdb"));
-        layouts::createShop(shop, tag, 7);
+        layouts::createShop(shop, tag, 7, otherBrands);
         layouts::createPriceList(priceList, chunks);
     }
     QString pta() const { return layouts::ptaName(tag, 7); }
@@ -697,5 +698,41 @@ TEST(Acceptance, OneWindowServesShopsOfDifferentTagsInTurn)
         win.typeFiles(t.priceList, t.shop, false);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         expectTransferred(t);
+    }
+}
+
+TEST(Acceptance, BrandCodeRefreshReachesThePartnerBrandsTables)
+{
+    for (const char* tag : {"P.66 (Bar)", "P.68 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        const QString v = QString::fromLatin1(tag);
+        Shop t(v, {1}, {8});
+        t.arrangeStored();
+        const QString pta8 = layouts::ptaName(v, 8), alt8 = layouts::altName(v, 8);
+        // Part 1's partner 9 is recorded in brand 7's table as a part of brand 8, whose
+        // table holds part 1 too.
+        insertNamedRows(t.shop, v, t.pta(),
+                        {{{"PartID", 9}, {"BrandID", 8}, {"PartNO", "X900-1"}, {"FPartNO", "X9001"}, {"EName", "X"},
+                          {"Price", 70}, {"Sale", 60}}});
+        insertRows(t.shop, t.groups(), {{1, 9}, {9, 1}});
+        insertNamedRows(t.shop, v, pta8,
+                        {{{"PartID", 1}, {"BrandID", 8}, {"PartNO", "A100-1"}, {"FPartNO", "A1001"}, {"EName", "OLD8"},
+                          {"TName", "OLD8"}, {"Price", 200}, {"Sale", 150}}});
+        insertNamedRows(t.shop, v, alt8, {{{"AltID", 1}, {"AltNO", "A100-1"}, {"APrice", 200}, {"ASale", 150}}});
+        insertList(t.priceList, QStringLiteral("PriceList_1"),
+                   {listPart("1", "A100", 250, 0,
+                             {{"EName", "BAND"}, {"TName", kThai}, {"Model_1", "ZX"}, {"DisPrice", "DP250"}})});
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+
+        const QString cols = QStringLiteral("PartID, PartNO, EName, TName, Model, Price, Sale, DisPrice");
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select %1 From %2 Where PartID In (1, 9) Order By PartID").arg(cols, t.pta())),
+                  (QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250"), "9|X900-1|X|||70|60|"}));
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select %1 From %2").arg(cols, pta8)),
+                  QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250")});
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice, ASale From %1").arg(alt8)), QStringList{"1|250|250"});
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
     }
 }
