@@ -653,13 +653,15 @@ TEST(Acceptance, CreateTableTickedStagesInANewTable)
 
 TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
 {
-    for (const char* tag : {"V.31", "P.64 (Bar)", "P.66 (Bar)"}) {
-        SCOPED_TRACE(tag);
+    const std::pair<const char*, bool> cases[] = {
+        {"V.31", false}, {"V.31", true}, {"P.64 (Bar)", false}, {"P.66 (Bar)", false}, {"P.66 (Bar)", true}};
+    for (const auto& [tag, sqlOption] : cases) {
+        SCOPED_TRACE(std::string(tag) + (sqlOption ? " (SQL option)" : ""));
         const QString v = QString::fromLatin1(tag);
         Shop t(v);
         arrangeAll(t);
         Window win;
-        win.typeFiles(t.priceList, t.shop, false);
+        win.typeFiles(t.priceList, t.shop, sqlOption);
         win.control<QCheckBox>("chkLikelAt")->setChecked(true);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         // The work table is taken in the order it was filled, the group table's:
@@ -670,6 +672,7 @@ TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
         const QString work = brandCodeTag(v) ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(work)).toInt(), 0);
         EXPECT_EQ(t.parts().size(), 7);
+        EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("จัดระเบียบเบอร์แทนใหม่  VADUDA"));
     }
 }
 
