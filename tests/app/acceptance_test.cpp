@@ -739,3 +739,35 @@ TEST(Acceptance, BrandCodeRefreshReachesThePartnerBrandsTables)
         EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
     }
 }
+
+TEST(Acceptance, ABlankKindAndAKindOfOneNumberAreBothAdded)
+{
+    for (const char* tag : {"V.31", "P.48 (Bar)", "P.52", "P.66 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        const QString v = QString::fromLatin1(tag);
+        Shop t(v, {1});
+        t.arrangeStored();
+        // Both rows are staged; the one without a kind comes first and is added. Its
+        // staged row goes alone (a delete by number alone would take kind 1's staged
+        // row along unadded), so kind 1 is added in the same pass.
+        insertList(t.priceList, QStringLiteral("PriceList_1"),
+                   {listPart("", "Q700", 30, 0, {{"EName", "BLANK"}}), listPart("1", "Q700", 40, 35, {{"EName", "ONE"}})});
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        if (brandCodeTag(v)) {
+            EXPECT_EQ(t.parts().mid(3), (QStringList{"4|Q700|BLANK|BLANK|30|30", "5|Q700-1|ONE|ONE|40|35"}));
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Where PartID > 3").arg(t.groups())),
+                      (QStringList{"4|0", "5|0"}));
+        } else {
+            EXPECT_EQ(t.parts().mid(3), (QStringList{"4|-Q700|BLANK|BLANK|30|30", "5|1-Q700|ONE|ONE|40|35"}));
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Where PartID > 3")),
+                      (QStringList{"4|0", "5|0"}));
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Where AltID > 3")),
+                      (QStringList{"4|30", "5|40"}));
+        }
+        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+        EXPECT_EQ(win.gridRow(1), QStringList(7));
+    }
+}
