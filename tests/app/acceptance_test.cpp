@@ -341,7 +341,7 @@ struct Shop {
 
     // Every text is read trimmed. Chunk 1 refreshes A100 (names may change) and B200 (prices only), adds C-300
     // with a new replacement number C301 and the stored R300, and Z900 at 0/0;
-    // chunk 2 adds D400 without a kind.
+    // chunk 2 adds 40206-JX00A without a kind.
     void arrangeList()
     {
         insertList(priceList, QStringLiteral("PriceList_1"),
@@ -353,7 +353,7 @@ struct Shop {
                              {{"EName", "NUT "}, {"AKind_1", "2 "}, {"AltNO_1", " C301"}, {"AKind_2", "2"},
                               {"AltNO_2", "R300  "}}),
                     listPart("1", "Z900", 0, 0, {{"EName", "ZERO"}})});
-        insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "D400", 10.15, 0, {{"EName", "PIN"}})});
+        insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "40206-JX00A", 10.15, 0, {{"EName", "PIN"}})});
     }
 
     // The parts as "PartID|number|EName|TName|Price|Sale", in PartID order; the number
@@ -388,28 +388,38 @@ void expectTransferred(const Shop& t)
     if (code) {
         EXPECT_EQ(t.parts(), (QStringList{u8("1|A100-1|CLAMP'S|แคลมป์|250|250"), "2|B200-1|KEEP|KEEP|95.35|90.15",
                                           "3|R300-2|NUT|RTH|300|280", "4|C300-1|NUT|NUT|300|280",
-                                          "5|C301-2|NUT|NUT|300|280", "6|Z900-1|ZERO|ZERO|0|0", "7|D400|PIN|PIN|10.15|10.15"}));
+                                          "5|C301-2|NUT|NUT|300|280", "6|Z900-1|ZERO|ZERO|0|0", "7|40206JX00A|PIN|PIN|10.15|10.15"}));
         EXPECT_EQ(t.column(QStringLiteral("FPartNO")),
-                  (QStringList{"1|A1001", "2|B2001", "3|R3002", "4|C3001", "5|C3012", "6|Z9001", "7|D400"}));
+                  (QStringList{"1|A1001", "2|B2001", "3|R3002", "4|C3001", "5|C3012", "6|Z9001", "7|40206JX00A"}));
     } else if (p45) {
         // Price and Sale of a stored part stay; the update writes Price1 and Sale1.
-        // New rows carry Price and Sale, so the check finds C-300 and D400 priced 0 and
+        // New rows carry Price and Sale, so the check finds C-300 and 40206-JX00A priced 0 and
         // the second pass gives them Price1 and Sale1; C301 is no list row.
         EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|200|150"), "2|1-B200|KEEP|KEEP|90|80",
                                           "3|2-R300|NUT|RTH|50|40", "4|1-C-300|NUT|NUT|300|280",
-                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
+                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-40206-JX00A|PIN|PIN|10.15|10.15"}));
         EXPECT_EQ(t.parts(QStringLiteral("Price1"), QStringLiteral("Sale1")),
                   (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95.35|90.15",
                                "3|2-R300|NUT|RTH|300|280", "4|1-C-300|NUT|NUT|300|280", "5|2-C301|NUT|NUT|0|0",
-                               "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
+                               "6|1-Z900|ZERO|ZERO|0|0", "7|-40206-JX00A|PIN|PIN|10.15|10.15"}));
     } else {
         EXPECT_EQ(t.parts(), (QStringList{u8("1|1-A100|CLAMP'S|แคลมป์|250|250"), "2|1-B200|KEEP|KEEP|95.35|90.15",
                                           "3|2-R300|NUT|RTH|300|280", "4|1-C-300|NUT|NUT|300|280",
-                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-D400|PIN|PIN|10.15|10.15"}));
+                                          "5|2-C301|NUT|NUT|300|280", "6|1-Z900|ZERO|ZERO|0|0", "7|-40206-JX00A|PIN|PIN|10.15|10.15"}));
     }
     if (foldedTag(tag)) {
         EXPECT_EQ(t.column(QStringLiteral("FPartNO")),
-                  (QStringList{"1|A100", "2|B200", "3|R300", "4|C300", "5|C301", "6|Z900", "7|D400"}));
+                  (QStringList{"1|A100", "2|B200", "3|R300", "4|C300", "5|C301", "6|Z900", "7|40206JX00A"}));
+    }
+    // Beside the number a new row keeps its short form: the folded number under the
+    // folded-number tags and "P.61 (Bar)", the brand's rule (a dash in place 6 cuts
+    // the number to 9 characters) under the others.
+    if (!code) {
+        const QString shortColumn = layouts::ptaColumns(tag).value(layouts::ptaPosition(tag, QStringLiteral("Kind")));
+        const bool folds = foldedTag(tag) || tag == u"P.61 (Bar)";
+        EXPECT_EQ(t.column(shortColumn).mid(3),
+                  folds ? (QStringList{"4|C300", "5|C301", "6|Z900", "7|40206JX00A"})
+                        : (QStringList{"4|C-300", "5|C301", "6|Z900", "7|40206-JX0"}));
     }
     if (t.has(QStringLiteral("lAtNO"))) {
         EXPECT_EQ(t.column(QStringLiteral("lAtNO")), (QStringList{"1|", "2|", "3|", "4|C301", "5|", "6|", "7|"}));
@@ -424,13 +434,13 @@ void expectTransferred(const Shop& t)
     if (code) {
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, AltNO, APrice, ASale From %1 Order By AltID").arg(t.alt())),
                   (QStringList{"1|A100-1|250|250", "2|B200-1|95.35|90.15", "3|R300-2|300|280", "4|C300-1|300|280",
-                               "5|C301-2|300|280", "6|Z900-1|0|0", "7|D400|10.15|10.15"}));
+                               "5|C301-2|300|280", "6|Z900-1|0|0", "7|40206JX00A|10.15|10.15"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(t.groups())), groups);
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_Doc")), QStringList{u8("1|CLAMP'S|แคลมป์|ZX, ZY|A100-1")});
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From DetailSaleRem")), QStringList{"1|10|5"});
         if (tag == u"P.68 (Bar)") {
             EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From Pta_BarCode Order By 1")),
-                      (QStringList{"4|7|C300-1", "6|7|Z900-1", "7|7|D400"}));
+                      (QStringList{"4|7|C300-1", "6|7|Z900-1", "7|7|40206JX00A"}));
         }
         // Model links: every refreshed part is linked to its row's models, or to no
         // model; under "P.68 (Bar)" every added part is too.
@@ -463,7 +473,7 @@ void expectTransferred(const Shop& t)
     EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
     EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, AltNO_1, Price, Sale From PriceListAll "
                                                 "Order By PartNO")),
-              p45 ? (QStringList{"1|C-300|C301|300|280", "|D400||10.15|0"}) : QStringList{});
+              p45 ? (QStringList{"|40206-JX00A||10.15|0", "1|C-300|C301|300|280"}) : QStringList{});
 }
 
 void arrangeAll(Shop& t)
