@@ -781,3 +781,35 @@ TEST(Acceptance, ABlankKindAndAKindOfOneNumberAreBothAdded)
         EXPECT_EQ(win.gridRow(1), QStringList(7));
     }
 }
+
+TEST(Acceptance, AChunkWithoutItsTableEndsWithTheMessageAndARerunFinishesTheWork)
+{
+    const Message cannotSave{QString::fromUtf8("ไม่สามรถบันทึกได้"), MessageStyle::Plain};
+    for (const char* tag : {"V.31", "P.45 (Bar)", "P.61 (Bar)", "P.66 (Bar)", "P.68 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        const QString v = QString::fromLatin1(tag);
+        // The same shop carried by two clean clicks.
+        Shop clean(v);
+        arrangeAll(clean);
+        Window cleanWindow;
+        cleanWindow.typeFiles(clean.priceList, clean.shop, false);
+        ASSERT_EQ(cleanWindow.click(), QList<Message>{kFinished});
+        ASSERT_EQ(cleanWindow.click(), QList<Message>{kFinished});
+
+        Shop t(v);
+        arrangeAll(t);
+        // Chunk 3 is listed but has no table: chunks 1 and 2 are done when it stops.
+        insertRows(t.priceList, QStringLiteral("PriceList_Count"), {{3}});
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{cannotSave});
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(t.pta())).toInt(), 7);
+
+        // The user drops the chunk and clicks again: the shop ends as the clean one.
+        execSql(t.priceList, QStringLiteral("Delete From PriceList_Count Where Count = 3"));
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        const QStringList masked = brandCodeTag(v) ? QStringList{"ENameID", "TNameID"} : QStringList{};
+        EXPECT_EQ(changes(dumpFile(clean.shop, masked, masked), dumpFile(t.shop, masked, masked)), QStringList{});
+        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+    }
+}
