@@ -658,6 +658,9 @@ TEST(Acceptance, CreateTableTickedStagesInANewTable)
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         expectTransferred(t);
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From pragma_table_info('PriceList')")).toInt(), 33);
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select name From sqlite_master Where type = 'index' "
+                                               "And tbl_name = 'PriceList' Order By name")),
+                  (QStringList{"PriceList_BrandID", "PriceList_Kind", "PriceList_PartNO"}));
     }
 }
 
