@@ -88,15 +88,16 @@ public:
         // no part: looking it up would reach every part stored with an empty number.
         if (numberKey().isEmpty())
             return;
-        bool found = refreshMatches(lookupCondition());
-        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
-            // Parts stored under the number without its blanks, "/" and "-".
-            const QString findKey = MakeFindKey(partNo_);
-            if (!findKey.isEmpty() && refreshMatches(condition(QStringLiteral("PartNO"), findKey, true)))
-                found = true;
-        }
-        if (!found)
+        if (!refreshMatches(lookupCondition()))
             stage();
+        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
+            // Parts stored under the number without its blanks, "/" and "-" are
+            // refreshed too. The number as written stays staged when it is not
+            // stored: the addition adds it with its replacement numbers and group.
+            const QString findKey = MakeFindKey(partNo_);
+            if (!findKey.isEmpty())
+                refreshMatches(condition(QStringLiteral("PartNO"), findKey, true));
+        }
     }
 
 private:

@@ -209,14 +209,14 @@ QStringList texts(const QString& path, const QString& sql)
 // ---------------------------------------------------------------------------
 // The window
 
-BuildSettings vadudaBuild()
+BuildSettings vadudaBuild(const QString& profile = {})
 {
-    return BuildSettings{QStringLiteral("VADUDA"), QStringLiteral("1/4/2568"), QString(), QStringLiteral("db-host"),
+    return BuildSettings{QStringLiteral("VADUDA"), QStringLiteral("1/4/2568"), profile, QStringLiteral("db-host"),
                          QStringLiteral("WIXE-SRV")};
 }
 
 struct Window {
-    Window()
+    explicit Window(const QString& profile = {}) : w(vadudaBuild(profile), Secrets{})
     {
         w.show();
         w.setMessageSink([this](const QString& t, MessageStyle style) { shown.append({t, style}); });
@@ -260,7 +260,7 @@ struct Window {
         return cols;
     }
 
-    frmMorvane w{vadudaBuild(), Secrets{}};
+    frmMorvane w;
     QList<Message> shown;
 };
 
@@ -815,4 +815,37 @@ TEST(Acceptance, AChunkWithoutItsTableEndsWithTheMessageAndARerunFinishesTheWork
         EXPECT_EQ(changes(dumpFile(clean.shop, masked, masked), dumpFile(t.shop, masked, masked)), QStringList{});
         EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
     }
+}
+
+TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
+{
+    // Under the profile "WODU" a "P.61 (Bar)" refresh looks the number up once more
+    // without its separators. 40206-JX00A is not stored: it is staged and added in
+    // the chunk pass with its replacement number and group, and the stored
+    // 40206JX00A takes the list's prices and first replacement number too.
+    Shop t(QStringLiteral("P.61 (Bar)"), {1});
+    t.arrangeStored();
+    insertNamedRows(t.shop, t.tag, t.pta(),
+                    {{{"PartID", 4}, {"Kind", "1"}, {"PartNO", "40206JX00A"}, {"EName", "GASKET"}, {"Price", 50},
+                      {"Sale", 45}}});
+    insertNamedRows(t.shop, t.tag, t.alt(), {{{"AltID", 4}, {"APrice", 50}}});
+    execSql(t.shop, QStringLiteral("Update LastID Set LastID = 4"));
+    insertList(t.priceList, QStringLiteral("PriceList_1"),
+               {listPart("1", "40206-JX00A", 60, 55,
+                         {{"EName", "GASKET"}, {"DisPrice", "SIXTY"}, {"AKind_1", "2"}, {"AltNO_1", "40206-JX00B"}})});
+    Window win(QStringLiteral("WODU"));
+    EXPECT_EQ(win.w.state().intTryFoldedNo, 1);
+    win.typeFiles(t.priceList, t.shop, true);
+    ASSERT_EQ(win.click(), QList<Message>{kFinished});
+    EXPECT_EQ(t.parts().mid(3), (QStringList{"4|1-40206JX00A|GASKET||60|55", "5|1-40206-JX00A|GASKET|GASKET|60|55",
+                                             "6|2-40206-JX00B|GASKET|GASKET|60|55"}));
+    EXPECT_EQ(t.column(QStringLiteral("lAtNO")).mid(3), (QStringList{"4|40206-JX00B", "5|40206-JX00B", "6|"}));
+    EXPECT_EQ(t.column(QStringLiteral("DisPrice")).mid(3), (QStringList{"4|SIXTY", "5|SIXTY", "6|SIXTY"}));
+    EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Where AltID > 3")),
+              (QStringList{"4|60", "5|60", "6|60"}));
+    EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Where PartID > 3 Order By PartID, AltID")),
+              (QStringList{"5|6", "6|0", "6|5"}));
+    EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+    EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, Price, Sale From PriceListAll")), QStringList{});
+    EXPECT_EQ(win.gridRow(1), QStringList(7));
 }
