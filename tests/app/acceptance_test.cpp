@@ -849,3 +849,36 @@ TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
     EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, Price, Sale From PriceListAll")), QStringList{});
     EXPECT_EQ(win.gridRow(1), QStringList(7));
 }
+
+TEST(Acceptance, PricesAreCarriedToFourDecimalPlaces)
+{
+    for (const char* tag : {"V.31", "P.45 (Bar)", "P.66 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        const QString v = QString::fromLatin1(tag);
+        Shop t(v, {1});
+        t.arrangeStored();
+        insertList(t.priceList, QStringLiteral("PriceList_1"),
+                   {listPart("1", "A100", 12.34567, 0.1, {{"EName", "CLAMP"}}),
+                    listPart("1", "N500", 1234567.891, 19.99, {{"EName", "NEW"}})});
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        const bool p45 = v == u"P.45 (Bar)";
+        const QStringList parts = t.parts(p45 ? QStringLiteral("Price1") : QStringLiteral("Price"),
+                                          p45 ? QStringLiteral("Sale1") : QStringLiteral("Sale"));
+        const bool code = brandCodeTag(v);
+        EXPECT_EQ(parts.value(0), code ? "1|A100-1|CLAMP|OLD|12.3457|0.1" : "1|1-A100|CLAMP|OLD|12.3457|0.1");
+        EXPECT_EQ(parts.value(3),
+                  code ? "4|N500-1|NEW|NEW|1234567.891|19.99" : "4|1-N500|NEW|NEW|1234567.891|19.99");
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+        EXPECT_EQ(win.gridRow(1), QStringList(7));
+        const QStringList before = dumpFile(t.shop, {"ENameID", "TNameID"}, {"ENameID", "TNameID"});
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+        if (!p45) {
+            // (The added part's no-model rows come with its first refresh.)
+            EXPECT_EQ(changes(before, dumpFile(t.shop, {"ENameID", "TNameID"}, {"ENameID", "TNameID"})),
+                      code ? (QStringList{"Pta_BrandCar: + 4|7|0|VADUDA|", "Pta_Model: + 4|0"}) : QStringList{});
+        }
+    }
+}
