@@ -534,11 +534,11 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
     }
 }
 
-TEST(Acceptance, SqlOptionThroughTheOdbcDriverManager)
+TEST(Acceptance, EveryTagThroughTheSqlOptionAndTheOdbcDriverManager)
 {
-    for (const char* tag : {"V.31", "P.52", "P.64 (Bar)", "P.68 (Bar)"}) {
-        SCOPED_TRACE(tag);
-        Shop t(QString::fromLatin1(tag));
+    for (const QString& tag : layouts::allTags()) {
+        SCOPED_TRACE(tag.toStdString());
+        Shop t(tag);
         arrangeAll(t);
         Window win;
         win.typeFiles(t.priceList, t.shop, true);
