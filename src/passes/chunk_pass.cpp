@@ -3,6 +3,7 @@
 
 #include "passes/list_rows.h"
 #include "passes/passes.h"
+#include "passes/write_batch.h"
 
 #include "addition/addition.h"
 #include "core/connections.h"
@@ -106,6 +107,7 @@ void MovePriceListChunks(RunState& s)
     s.progress(kMoving + s.strBrandName);
     const qint32 dateKey = BuddhistDateKey();
     const std::vector<qint16> chunks = passes::readCountList(s);
+    passes::WriteBatch batch(s);
     for (const qint16 n : chunks) {
         ReconnectShop(s);
         DeleteStagedRows(s);
@@ -125,6 +127,7 @@ void MovePriceListChunks(RunState& s)
             passes::showRow(s, passes::progressText(kRepricing, s, chunk, QStringLiteral("  "), total, taken),
                             passes::itemText(r.kind, number, r, models));
 
+            batch.beforeRow();
             ListValues v = partValues(r, number, dateKey);
             UpdatePartByVersion(s, v);
             for (int i = 0; i < 5; ++i) {
@@ -137,9 +140,11 @@ void MovePriceListChunks(RunState& s)
                 alt.altNo = {};
                 UpdatePartByVersion(s, alt);
             }
+            batch.afterRow();
             s.rsData.moveNext();
         }
         s.rsData.close();
+        batch.commit();
         AddNewPartsByVersion(s, n);
         passes::showProgress(s, kAdding + s.strBrandName + QStringLiteral("  100 %"));
     }
@@ -151,6 +156,7 @@ void MovePriceListAll(RunState& s)
     const qint32 dateKey = BuddhistDateKey();
     DeleteStagedRows(s);
     const UpdateRoutine routine = allPassRoutine(s);
+    passes::WriteBatch batch(s);
     s.strSQL = passes::listSelect(ListColumns::AllPass, QStringLiteral("PriceListAll"));
     s.rsData.open(s.strSQL, s.priceList());
     const qint64 total = s.rsData.recordCount();
@@ -164,10 +170,13 @@ void MovePriceListAll(RunState& s)
         ++taken;
         passes::showRow(s, passes::progressText(kRepricing, s, QStringLiteral("_All"), QStringLiteral("  "), total, taken),
                         passes::itemText(r.kind, number, r, models));
+        batch.beforeRow();
         UpdatePartWith(s, routine, partValues(r, number, dateKey));
+        batch.afterRow();
         s.rsData.moveNext();
     }
     s.rsData.close();
+    batch.commit();
     AddNewPartsByVersion(s, 0);
     passes::showProgress(s, kAdding + s.strBrandName + QStringLiteral("  100 %"));
 }
