@@ -111,13 +111,13 @@ void MovePriceListChunks(RunState& s)
     for (const qint16 n : chunks) {
         ReconnectShop(s);
         DeleteStagedRows(s);
-        s.strSQL = passes::listSelect(ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
+        s.strSQL = passes::listSelect(s, ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
         s.rsData.open(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 taken = 0;
         const QString chunk = u'_' + QString::number(n);
         while (!s.rsData.eof()) {
-            ListRow r = passes::readListRow(s.rsData, ListColumns::Chunk);
+            ListRow r = passes::readListRow(s, s.rsData, ListColumns::Chunk);
             const QString number = passes::partNumberOf(s, r);
             const QString models = passes::modelText(r);
             passes::PackReplacementPairs(r);
@@ -157,12 +157,12 @@ void MovePriceListAll(RunState& s)
     DeleteStagedRows(s);
     const UpdateRoutine routine = allPassRoutine(s);
     passes::WriteBatch batch(s);
-    s.strSQL = passes::listSelect(ListColumns::AllPass, QStringLiteral("PriceListAll"));
+    s.strSQL = passes::listSelect(s, ListColumns::AllPass, QStringLiteral("PriceListAll"));
     s.rsData.open(s.strSQL, s.priceList());
     const qint64 total = s.rsData.recordCount();
     qint64 taken = 0;
     while (!s.rsData.eof()) {
-        ListRow r = passes::readListRow(s.rsData, ListColumns::AllPass);
+        ListRow r = passes::readListRow(s, s.rsData, ListColumns::AllPass);
         const QString number = passes::partNumberOf(s, r);
         const QString models = passes::modelText(r);
         if (r.sale.isZero())
