@@ -7,6 +7,9 @@
 #include "passes/passes.h"
 #include "text/mdu_value.h"
 
+#include <QFileInfo>
+#include <QLockFile>
+
 namespace morvane {
 
 namespace {
@@ -72,6 +75,16 @@ void ClickUpDate(RunState& s)
         } else {
             ui.setShopFilePath(QString());
             s.inputs.shopFilePath.clear();
+        }
+
+        // One transfer or preparation command at a time on a price-list file; the
+        // lock is held until the click ends.
+        QLockFile priceListLock(QFileInfo(priceListPath).canonicalFilePath() + QStringLiteral(".lock"));
+        priceListLock.setStaleLockTime(0);
+        if (!priceListLock.tryLock(0)) {
+            ui.showMessage(messages::cannotSave(), MessageStyle::Plain);
+            becomeIdle(ui);
+            return;
         }
 
         s.progress(messages::moving(s.strBrandName));

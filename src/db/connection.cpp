@@ -11,9 +11,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -119,6 +122,25 @@ bool Connection::isOpen() const
 QSqlDatabase Connection::database() const
 {
     return db_;
+}
+
+bool Connection::prepareWithTimeout(QSqlQuery& q, const QString& sql) const
+{
+    if (engine_ != Engine::Odbc)
+        return true;
+    if (!q.prepare(sql))
+        return false;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    // QODBC hands out its handles as SQLHANDLE, a void pointer.
+    if (h.isValid() && (h.metaType() == QMetaType::fromType<SQLHANDLE>() || qstrcmp(h.typeName(), "SQLHANDLE") == 0)) {
+        SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(h.constData());
+        // A driver that cannot time out statements answers with an error or a
+        // changed value; the statement then runs as the driver allows.
+        if (stmt)
+            SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(0, commandTimeout_))), 0);
+    }
+    return true;
 }
 
 void Connection::requireOpen() const
@@ -299,7 +321,7 @@ QSqlQuery& Connection::cachedQuery(const QString& sql)
     }
     auto q = std::make_unique<QSqlQuery>(database());
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
+    if (!(engine_ == Engine::Odbc ? prepareWithTimeout(*q, sql) : q->prepare(sql)))
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
     QSqlQuery& ref = *q;
     cache_->queries.emplace(sql, std::move(q));
@@ -316,7 +338,8 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        if (!q.exec(sql))
+        const bool ok = engine_ == Engine::Odbc ? prepareWithTimeout(q, sql) && q.exec() : q.exec(sql);
+        if (!ok)
             throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
         affected = handle ? 0 : std::max(0, q.numRowsAffected());
     } else {
