@@ -105,7 +105,7 @@ UpdateRoutine allPassRoutine(const RunState& s)
 void MovePriceListChunks(RunState& s)
 {
     s.progress(kMoving + s.strBrandName);
-    const qint32 dateKey = BuddhistDateKey();
+    const qint32 dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
     const std::vector<qint16> chunks = passes::readCountList(s);
     passes::WriteBatch batch(s);
     for (const qint16 n : chunks) {
@@ -153,7 +153,7 @@ void MovePriceListChunks(RunState& s)
 void MovePriceListAll(RunState& s)
 {
     s.progress(kMoving + s.strBrandName);
-    const qint32 dateKey = BuddhistDateKey();
+    const qint32 dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
     DeleteStagedRows(s);
     const UpdateRoutine routine = allPassRoutine(s);
     passes::WriteBatch batch(s);
