@@ -232,12 +232,14 @@ void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, 
 void deleteStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
-    s.strSQL = QStringLiteral("Delete From PriceList Where BrandID = ") + c.brandId;
+    const QString kind = stagingFilterColumn(s, "Kind");
+    s.strSQL = QStringLiteral("Delete From PriceList Where ") + stagingFilterColumn(s, "BrandID") +
+               QStringLiteral(" = ") + c.brandId;
     QVariantList params;
     if (v.kind.isEmpty()) {
-        s.strSQL += QStringLiteral(" And PartNO = ? And Kind = ''");
+        s.strSQL += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
     } else {
-        s.strSQL += QStringLiteral(" And Kind = ? And PartNO = ?");
+        s.strSQL += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
         params.append(v.kind);
     }
     params.append(v.partNo);
@@ -280,18 +282,6 @@ void addStagedRow(Call& c, const StagedValues& v)
     s.shop().commitTrans();
 }
 
-// The embedded engine chooses its indexes by stored statistics. Without fresh ones
-// it reads the brand's staged rows through the BrandID index and sorts them all
-// for every row taken, and the staged-row delete walks them all; with them the
-// PartNO index serves the order and the delete, as it is meant to.
-void refreshStagingStatistics(RunState& s)
-{
-    if (s.shop().engine() == db::Engine::EmbeddedSqlite) {
-        s.strSQL = QStringLiteral("Analyze PriceList");
-        s.shop().execute(s.strSQL);
-    }
-}
-
 }  // namespace
 
 QString tableName(const RunState& s, Table table)
@@ -318,7 +308,6 @@ QString tableName(const RunState& s, Table table)
 void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
 {
     ReconnectShop(s);
-    refreshStagingStatistics(s);
     Call c{s, layout, QString::number(s.lngBrandID)};
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
