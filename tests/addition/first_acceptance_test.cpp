@@ -300,3 +300,88 @@ TEST(FirstGenerationAcceptance, TheWalkAndTheDeleteOfStagedRowsUseThePartNumberI
               QStringLiteral("SEARCH PriceList USING INDEX PriceList_PartNO (PartNO=?)"));
     EXPECT_EQ(queryValue(shop.path, QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE name LIKE 'sqlite_stat%'")).toInt(), 0);
 }
+
+namespace {
+
+struct StatementCase {
+    const char* tag;
+    const char* ptaCodes;
+    bool optAccess;
+    // From the comma behind the Sale to the comma before the BrandID, as written.
+    const char* partStretch;
+    const char* replacementStretch;
+};
+
+// Runs the addition of one staged row until the shop refuses the insert that the
+// trigger condition picks, and answers the statement then in strSQL.
+QString refusedStatement(Shop& shop, const QString& table, const QString& when)
+{
+    execSql(shop.path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN %2 "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(table, when));
+    EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
+    if (shop.s.cnADO2)
+        shop.s.cnADO2->rollbackTrans();
+    shop.s.rsData.close();
+    shop.s.rsFind.close();
+    execSql(shop.path, QStringLiteral("DROP TRIGGER refuse"));
+    return shop.s.strSQL;
+}
+
+}  // namespace
+
+// The statements as the row layouts give their texts; text values stand as bound
+// markers. True and False are words on a file and 1 and 0 on the SQL Server option.
+TEST(FirstGenerationAcceptance, TheInsertStatementsReadAsTheLayoutsWriteThem)
+{
+    const std::vector<StatementCase> cases = {
+        {"Ver 3.1 SQL", "nn tttttttttttttt cnc nnnt nnnnn nnnt nnnnnnn", true, ", 0, 1, 0, '', 0, 0, 0, 0, 0, ",
+         ", 0, 1, 0, '', 0, 0, 0, 0, 0, "},
+        {"P.42", "nn tttttttttttttt cnc nbbt nnnnn nnnt nnnnnnn", true, ", 0, True, False, '', 0, 0, 0, 0, 0, ",
+         ", 0, True, False, '', 0, 0, 0, 0, 0, "},
+        {"V.31", "nn tttttttttttttt cnc nbbt nnnnn nnnt nnnnnnn", false, ", 0, 1, 0, '', 0, 0, 0, 0, 0, ",
+         ", 0, 1, 0, '', 0, 0, 0, 0, 0, "},
+        {"V.33", "nn tttttttttttttt cnc nbbbt nnnnn nnnt nnnnnnn", true, ", 0, True, False, False, '', 0, 0, 0, 0, 0, ",
+         ", 0, True, False, False, '', 0, 0, 0, 0, 0, "},
+        {"V.34", "nn tttttttttttttt cnc nnnnnnt nnnnn nnnt nnnnnnn", true, ", 0, 0, 0, 0, 1, 1, '', 0, 0, 0, 0, 0, ",
+         ", 0, 0, 0, 0, 0, 1, '', 0, 0, 0, 0, 0, "},
+        {"V.42", "nn tttttttttttttt cnc nnnbbt nnnnn nnnt nnnnnnn", true, ", 0, 0, 0, True, False, '', 0, 0, 0, 0, 0, ",
+         ", 0, 0, 0, True, False, '', 0, 0, 0, 0, 0, "},
+        {"V.43", "nn tttttttttttttt cnc nnnnbbt nnnnn nnnt nnnnnnn", true,
+         ", 0, 0, 0, 0, True, False, '', 0, 0, 0, 0, 0, ", ", 0, 0, 0, 0, True, False, '', 0, 0, 0, 0, 0, "},
+        {"V.45", "nn ttttttttttttttt cnc nbbt nnnnn nnnt nnnnnnn", true, ", 0, True, False, '', 0, 0, 0, 0, 0, ",
+         ", 0, True, False, '', 0, 0, 0, 0, 0, "},
+        {"V.45", "nn ttttttttttttttt cnc nbbt nnnnn nnnt nnnnnnn", false, ", 0, 1, 0, '', 0, 0, 0, 0, 0, ",
+         ", 0, 1, 0, '', 0, 0, 0, 0, 0, "},
+    };
+    for (const StatementCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.optAccess ? " file" : " server"));
+        Shop shop(c.tag, c.ptaCodes, c.optAccess);
+        insertRows(shop.path, QStringLiteral("PriceList"),
+                   {stagedRow(7, "K", "12345-67890", {{"A", "ALT-1"}}, "BRAKE PAD", "ผ้าเบรก", {QStringLiteral("CWM330")},
+                              "FRONT", "JP", 1234.5, 1100.25)});
+        const bool v45 = QString::fromUtf8(c.tag) == u"V.45";
+        // Values 1 to 19 (to 20 in "V.45", which puts an empty text behind the name
+        // and the model text before the description).
+        const QString partHead = v45 ? QStringLiteral("0, 41, ?, ?, ?, ?, ?, '', ?, ?, ?, '', ?, ?, '', ?, '', 1234.5, 0, 1100.25")
+                                     : QStringLiteral("0, 41, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, '', ?, '', 1234.5, 0, 1100.25");
+        const QString replacementHead =
+            v45 ? QStringLiteral("0, 42, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, '', '', '', '', 1234.5, 0, 1100.25")
+                : QStringLiteral("0, 42, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, '', '', '', 1234.5, 0, 1100.25");
+        const QString tail = QStringLiteral("7, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0 )");
+
+        EXPECT_EQ(refusedStatement(shop, QStringLiteral("Pta7"), QStringLiteral("NEW.PartID = 41")),
+                  QStringLiteral("Insert Into Pta7 Values( ") + partHead + QLatin1String(c.partStretch) + tail);
+        EXPECT_EQ(refusedStatement(shop, QStringLiteral("Alt7"), QStringLiteral("NEW.AltID = 41")),
+                  QStringLiteral("Insert Into Alt7 Values( 41, ?, ?, 1234.5 )"));
+        EXPECT_EQ(refusedStatement(shop, QStringLiteral("Pta7"), QStringLiteral("NEW.PartID = 42")),
+                  QStringLiteral("Insert Into Pta7 Values( ") + replacementHead + QLatin1String(c.replacementStretch) +
+                      tail);
+        // Nothing was kept of the refused runs: the staged row is added whole.
+        AddNewPartsByVersion(shop.s, 1);
+        EXPECT_EQ(literalRows(shop.path, QStringLiteral("SELECT PartID || ' ' || Kind || '-' || PartNO FROM Pta7 "
+                                                        "WHERE PartID > 13 ORDER BY PartID")),
+                  QStringList({QStringLiteral("41 K-12345-67890"), QStringLiteral("42 A-ALT-1")}));
+        EXPECT_EQ(queryValue(shop.path, QStringLiteral("SELECT Count(*) FROM PriceList WHERE BrandID = 7")).toInt(), 0);
+    }
+}
