@@ -67,6 +67,20 @@ enum class Source {
     TFindText,      // the same from DisplayName
     PriceDiffFlag,  // 1 when Price and Sale differ, else 0
 
+    // The brand-code family (LookupFamily::BrandCode): names and models cleaned
+    // with CleanText; the name IDs are the turn's, worked out at its first new PartID
+    Key,            // the number's key: PartKey, or replacement key k
+    FindKey,        // MakeFindKey(Key), the FPartNO the number is found by
+    CleanEName,     // CleanText(EName)
+    CleanTName,     // CleanText(TName); CleanEName when that is blank
+    ENameId,        // the turn's ENameID (0 for a blank name)
+    TNameId,        // the turn's TNameID
+    EIndexLetter,   // IndexLetter(CleanEName), or ''
+    TIndexLetter,   // IndexLetter(CleanTName), or ''
+    ENameFindKey,   // MakeFindKey(CleanEName)
+    TNameFindKey,   // MakeFindKey(CleanTName)
+    ShownModel,     // CleanText(Model_1), cut to 30 characters
+
     // The call
     BrandId,        // lngBrandID
     BrandName,      // strBrandName, quoted
@@ -120,6 +134,12 @@ enum class LookupFamily {
     // the empty text names no part: a replacement number is skipped, and a staged
     // row whose own number folds so is removed without adding anything.
     FoldedNumber,
+    // Pta_<C> by FPartNO = MakeFindKey(key), the key being the cleaned number and
+    // kind (see Layout::keepSeparatorsBrand); new PartIDs from the counter "PartID"
+    // of all brands, and name IDs from "ENameID" / "TNameID" for the turn's names.
+    // A replacement number is taken up when its number folds to a non-empty text and
+    // its key differs from the part's.
+    BrandCode,
 };
 
 // How the bare words True and False are written.
@@ -141,6 +161,12 @@ struct Layout {
     // The group row of a staged row without any replacement ID; PartId is the
     // main part's (possibly 0).
     Row loneGroupRow;
+    // Brand-code family: every number that got its rows is linked to the staged
+    // row's models.
+    bool linkModels = false;
+    // Brand-code family: the brand (strBrandName, exact) whose keys are the cleaned
+    // number and kind with their blanks, "/" and "-"; nullptr for none.
+    const char16_t* keepSeparatorsBrand = nullptr;
 };
 
 struct RoutineLayout {
@@ -158,6 +184,7 @@ struct AdditionError : Error {
 std::vector<RoutineLayout> firstGenerationLayouts();
 std::vector<RoutineLayout> kindAndNumberLayouts();
 std::vector<RoutineLayout> foldedNumberLayouts();
+std::vector<RoutineLayout> brandCodeLayouts();
 
 // The layout of a routine, or nullptr while it has none.
 const Layout* layoutFor(AdditionRoutine routine);

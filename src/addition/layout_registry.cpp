@@ -16,6 +16,7 @@ constexpr LayoutList kLayoutLists[] = {
     &firstGenerationLayouts,
     &kindAndNumberLayouts,
     &foldedNumberLayouts,
+    &brandCodeLayouts,
 };
 
 const std::map<AdditionRoutine, Layout>& allLayouts()

@@ -4,7 +4,11 @@
 #include "core/detection.h"
 #include "core/staging.h"
 #include "identity/identity.h"
+#include "passes/passes.h"
 #include "text/mdu_value.h"
+
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace morvane {
 
@@ -73,6 +77,16 @@ void ClickUpDate(RunState& s)
             s.inputs.shopFilePath.clear();
         }
 
+        // One transfer or preparation command at a time on a price-list file; the
+        // lock is held until the click ends.
+        QLockFile priceListLock(QFileInfo(priceListPath).canonicalFilePath() + QStringLiteral(".lock"));
+        priceListLock.setStaleLockTime(0);
+        if (!priceListLock.tryLock(0)) {
+            ui.showMessage(messages::cannotSave(), MessageStyle::Plain);
+            becomeIdle(ui);
+            return;
+        }
+
         s.progress(messages::moving(s.strBrandName));
         OpenPriceListConnection(s);
         OpenShopConnection(s);
@@ -116,9 +130,11 @@ void RunTransfer(RunState& s)
     } else {
         DeleteStagedRows(s);
     }
-    // The main pass over the chunk tables and the check that refills PriceListAll go here.
+    MovePriceListChunks(s);
+    FindChangedPartsByVersion(s);
     if (HasPriceListAllRows(s) == 1) {
-        // The second pass over PriceListAll and the change report go here.
+        MovePriceListAll(s);
+        ListChangedPartsByVersion(s);
     }
     if (s.inputs.reorganise)
         ReorganiseAltGroupsByVersion(s);

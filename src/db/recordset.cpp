@@ -6,7 +6,11 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
+
+#include <map>
+#include <optional>
 
 namespace morvane::db {
 
@@ -38,6 +42,54 @@ QString singleTable(const QString& sql)
     return m.captured(1);
 }
 
+// A select of plain columns (or *) of one table: the parts a keyset is made of.
+struct KeysetSelect {
+    QString columns;
+    QString table;
+    QString tail;  // "where ..." / "order by ...", or empty
+};
+
+std::optional<KeysetSelect> keysetSelect(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(\\*|[A-Za-z_][A-Za-z0-9_]*(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*)\\s+"
+                       "from\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*((?:where\\s|order\\s+by\\s).*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression grouped(QStringLiteral("\\b(group\\s+by|union|having)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString first = m.captured(1).section(u',', 0, 0).trimmed();
+    if (first.compare(QStringLiteral("distinct"), Qt::CaseInsensitive) == 0 ||
+        first.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const QString tail = m.captured(3);
+    if (grouped.match(tail).hasMatch())
+        return std::nullopt;
+    return KeysetSelect{m.captured(1), m.captured(2), tail};
+}
+
+// The key columns of a table: the rowid of an embedded file, the primary key
+// through ODBC (looked up once per connection and table). Empty: no key.
+QStringList keyColumnsOf(Connection& connection, const QString& table)
+{
+    if (connection.engine() == Engine::EmbeddedSqlite)
+        return {QStringLiteral("rowid")};
+    static std::map<std::pair<QString, QString>, QStringList> known;
+    const QSqlDatabase db = connection.database();
+    const auto id = std::make_pair(db.connectionName(), table.toLower());
+    auto it = known.find(id);
+    if (it == known.end()) {
+        QStringList names;
+        const QSqlIndex index = db.primaryIndex(table);
+        for (int i = 0; i < index.count(); ++i)
+            names << index.fieldName(i);
+        it = known.emplace(id, names).first;
+    }
+    return it->second;
+}
+
 }  // namespace
 
 Recordset::Recordset() = default;
@@ -52,11 +104,19 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
 {
     close();
     connection.requireOpen();
+    if (openKeyset(sql, connection, params))
+        return;
     auto q = std::make_unique<QSqlQuery>(connection.database());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
-    if (params.isEmpty()) {
+    if (connection.engine() == Engine::Odbc) {
+        ok = connection.prepareWithTimeout(*q, sql);
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
+        }
+    } else if (params.isEmpty()) {
         ok = q->exec(sql);
     } else {
         ok = q->prepare(sql);
@@ -84,8 +144,102 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     }
 }
 
+bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVariantList& params)
+{
+    const auto parts = keysetSelect(sql);
+    if (!parts)
+        return false;
+    const QStringList keyColumns = keyColumnsOf(connection, parts->table);
+    if (keyColumns.isEmpty())
+        return false;
+    // The keys of the selected rows, in query order. A select the key cannot be
+    // taken of (a view, say) is walked as it stands.
+    QSqlQuery keyQuery(connection.database());
+    keyQuery.setForwardOnly(true);
+    const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
+                               .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
+    const auto prepare = [&](QSqlQuery& q, const QString& text) {
+        return connection.engine() == Engine::Odbc ? connection.prepareWithTimeout(q, text) : q.prepare(text);
+    };
+    if (!prepare(keyQuery, keySql))
+        return false;
+    bindAll(keyQuery, params);
+    if (!keyQuery.exec())
+        return false;
+    std::vector<QVariantList> keys;
+    while (keyQuery.next()) {
+        QVariantList key;
+        for (int i = 0; i < keyColumns.size(); ++i)
+            key << keyQuery.value(i);
+        keys.push_back(std::move(key));
+    }
+    if (keyQuery.lastError().isValid())
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyQuery.lastError()), sql));
+    keyQuery.finish();
+
+    QStringList byKey;
+    for (const QString& k : keyColumns)
+        byKey << k + QStringLiteral(" = ?");
+    auto rowQuery = std::make_unique<QSqlQuery>(connection.database());
+    rowQuery->setForwardOnly(true);
+    rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
+    if (!prepare(*rowQuery, rowSql))
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
+
+    rowQuery_ = std::move(rowQuery);
+    keys_ = std::move(keys);
+    keyColumns_ = keyColumns;
+    position_ = 0;
+    keyset_ = true;
+    sql_ = sql;
+    params_ = params;
+    connection_ = &connection;
+    connection.attach(this);
+    edit_ = Edit::None;
+    table_.clear();
+    try {
+        fetch();
+    } catch (...) {
+        close();
+        throw;
+    }
+    return true;
+}
+
 void Recordset::fetch()
 {
+    if (keyset_) {
+        while (position_ < keys_.size()) {
+            bindAll(*rowQuery_, keys_[position_]);
+            if (!rowQuery_->exec())
+                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+            if (rowQuery_->next()) {
+                eof_ = false;
+                row_ = rowQuery_->record();
+                rowQuery_->finish();
+                return;
+            }
+            if (rowQuery_->lastError().isValid())
+                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+            // Deleted since the keys were taken.
+            ++position_;
+        }
+        eof_ = true;
+        // The names of the columns, for adding rows: a read that finds nothing.
+        QVariantList none;
+        for (int i = 0; i < keyColumns_.size(); ++i)
+            none << QVariant();
+        bindAll(*rowQuery_, none);
+        if (!rowQuery_->exec())
+            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+        row_ = rowQuery_->record();
+        rowQuery_->finish();
+        for (int i = 0; i < row_.count(); ++i)
+            row_.setNull(i);
+        return;
+    }
     if (query_->next()) {
         eof_ = false;
         row_ = query_->record();
@@ -109,6 +263,8 @@ qint64 Recordset::recordCount()
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
+    if (keyset_)
+        return qint64(keys_.size());
     QSqlQuery q(connection_->database());
     q.setForwardOnly(true);
     if (connection_->engine() == Engine::EmbeddedSqlite) {
@@ -122,7 +278,7 @@ qint64 Recordset::recordCount()
             throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
         return q.value(0).toLongLong();
     }
-    bool ok = params_.isEmpty() ? q.exec(sql_) : (q.prepare(sql_) && (bindAll(q, params_), q.exec()));
+    const bool ok = connection_->prepareWithTimeout(q, sql_) && (bindAll(q, params_), q.exec());
     if (!ok)
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
     qint64 n = 0;
@@ -177,6 +333,8 @@ void Recordset::moveNext()
     if (eof_)
         throw DbError("Either BOF or EOF is True, or the current record has been deleted");
     edit_ = Edit::None;
+    if (keyset_)
+        ++position_;
     fetch();
 }
 
@@ -256,6 +414,12 @@ void Recordset::update()
             sets << n + QStringLiteral(" = ?");
         QStringList where;
         QVariantList params = values;
+        if (keyset_) {
+            for (int i = 0; i < keyColumns_.size(); ++i) {
+                where << keyColumns_[i] + QStringLiteral(" = ?");
+                params << keys_[position_][i];
+            }
+        }
         for (int i = 0; i < original_.count(); ++i) {
             const QString n = original_.fieldName(i);
             if (!ident.match(n).hasMatch())
@@ -285,6 +449,14 @@ void Recordset::detachFromConnection()
         query_->finish();
         query_.reset();
     }
+    if (rowQuery_) {
+        rowQuery_->finish();
+        rowQuery_.reset();
+    }
+    keyset_ = false;
+    keys_.clear();
+    keyColumns_.clear();
+    position_ = 0;
     connection_ = nullptr;
     eof_ = true;
     edit_ = Edit::None;

@@ -2,16 +2,24 @@
 // Rows of one query, walked forward one at a time. Only the row in hand is held,
 // so a walk over a large table costs the memory of one row.
 //
-// A recordset opened on a select of one table can also add a row or change the
-// row in hand (addNew / setField / update); the change of a stored row is made
-// optimistically: it applies only if the row still holds the values read.
+// A recordset opened on a select of plain columns of one table is a keyset: at
+// open it takes the keys of the selected rows in query order (the rowid of an
+// embedded file, the primary key through ODBC), reads each row by its key when it
+// comes up (a row deleted since is passed over) and counts that snapshot. It can
+// also add a row or change the row in hand (addNew / setField / update); the
+// change of a stored row goes by its key and is made optimistically: it applies
+// only while the row still holds the values read. Without a key (another kind of
+// select, or a table without a primary key through ODBC) rows are walked as the
+// query returns them and a change finds its row by all the values read.
 
 #include "db/field.h"
 
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -58,6 +66,7 @@ private:
     friend class Connection;
     void detachFromConnection();
     void fetch();
+    bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
     Connection* connection_ = nullptr;
     std::unique_ptr<QSqlQuery> query_;
@@ -70,6 +79,12 @@ private:
     QSqlRecord original_;
     QSqlRecord edited_;
     QString table_;
+    // Keyset
+    bool keyset_ = false;
+    QStringList keyColumns_;
+    std::vector<QVariantList> keys_;
+    size_t position_ = 0;
+    std::unique_ptr<QSqlQuery> rowQuery_;
 };
 
 }  // namespace morvane::db

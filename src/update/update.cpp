@@ -173,7 +173,7 @@ private:
         std::vector<PartRow> rows;
         while (!s_.rsFind.eof()) {
             rows.push_back({s_.rsFind.field(QStringLiteral("UpRec")).asInt16(),
-                            s_.rsFind.field(QStringLiteral("PartID")).asInt32()});
+                            s_.rsFind.field(QStringLiteral("PartID")).asWholeInt32()});
             s_.rsFind.moveNext();
         }
         s_.rsFind.close();
@@ -205,7 +205,7 @@ private:
                     g + QStringLiteral(".PartID = ") + num(partId);
         s_.rsFind.open(s_.strSQL, s_.shop());
         while (!s_.rsFind.eof()) {
-            const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asInt32();
+            const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asWholeInt32();
             s_.rsFind.moveNext();
             bool listed = false;
             for (const BrandTables& t : list)
@@ -282,7 +282,7 @@ private:
         s_.rsFind.open(s_.strSQL, s_.shop());
         qint32 id;
         if (!s_.rsFind.eof()) {
-            id = s_.rsFind.field(idColumn).asInt32();
+            id = s_.rsFind.field(idColumn).asWholeInt32();
             s_.rsFind.close();
         } else {
             s_.rsFind.close();

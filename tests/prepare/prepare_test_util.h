@@ -1,0 +1,100 @@
+#pragma once
+// A price-list file opened as a tool finds it, and a window that records what the
+// tools show.
+
+#include "core/run_state.h"
+#include "db/connection.h"
+#include "prepare/prepare.h"
+#include "price_list_fixture.h"
+#include "test_support.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace morvane::test {
+
+// Records every text put into the two progress boxes.
+class RecordingUi : public UiPort {
+public:
+    TransferInputs readInputs() override { return {}; }
+    void setShopFilePath(const QString&) override {}
+    void setProgressText(const QString& text) override { progress << text; }
+    void setItemText(const QString& text) override { items << text; }
+    void letEventsThrough() override { ++eventsLetThrough; }
+    void showMessage(const QString&, MessageStyle) override {}
+    void setBusyPointer(bool) override {}
+    void setUpdateEnabled(bool) override {}
+    int gridRows() const override { return 0; }
+    void setGridRows(int) override {}
+    void setGridText(int, int, const QString&) override {}
+    QString gridText(int, int) const override { return {}; }
+
+    QStringList progress;
+    QStringList items;
+    int eventsLetThrough = 0;
+};
+
+class PrepareTest : public testing::Test {
+protected:
+    // A file with the given chunk tables, raw tables and older lists.
+    void makeFile(const QList<int>& chunks, const QList<int>& raw, const QList<int>& last = {})
+    {
+        path_ = dir_.file(QStringLiteral("PriceList_VADUDA_%1.mdb").arg(++files_));
+        prices::createPrepareFile(path_, chunks, raw, last);
+    }
+    void openFile()
+    {
+        s_.ui = &ui_;
+        s_.strBrandName = QStringLiteral("VADUDA");
+        s_.priceList().setConnectionString(accessConnectionString(path_));
+        s_.priceList().open();
+    }
+    // Opens the shop file as the shop connection, with the brand found.
+    void openShop(const QString& shopPath, qint32 brandId)
+    {
+        s_.shop().setConnectionString(accessConnectionString(shopPath));
+        s_.shop().open();
+        s_.lngBrandID = brandId;
+    }
+    void TearDown() override
+    {
+        if (s_.cnPriceList)
+            s_.cnPriceList->close();
+        if (s_.cnADO2)
+            s_.cnADO2->close();
+    }
+    Rows rows(const QString& sql) const { return queryRows(path_, sql); }
+    // The rows of a query as "a|b|c" lines, a Null written as ~.
+    QStringList lines(const QString& sql) const
+    {
+        QStringList out;
+        for (const Row& r : queryRows(path_, sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QStringLiteral("~") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QVariant value(const QString& sql) const { return queryValue(path_, sql); }
+    void exec(const QString& sql, const QVariantList& params = {}) const { execSql(path_, sql, params); }
+    void insert(const QString& table, const QList<QVariantMap>& list) const
+    {
+        prices::insertNamed(path_, table, list);
+    }
+
+    TempDir dir_;
+    int files_ = 0;
+    QString path_;
+    RecordingUi ui_;
+    RunState s_;
+    prepare::PrepareState p_;
+};
+
+}  // namespace morvane::test
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

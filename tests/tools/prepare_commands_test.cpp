@@ -1,0 +1,159 @@
+// The preparation commands of morvane-tools, run as a user runs them.
+
+#include "price_list_fixture.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace morvane::test;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class PrepareCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        path_ = dir_.file(QStringLiteral("PriceList_VADUDA.mdb"));
+        prices::createPrepareFile(path_, {1, 2}, {1});
+        prices::insertNamed(path_, QStringLiteral("PriceNew_1"),
+                            {{{"Kind", "0"}, {"PartNO", "BBBBBBB"}, {"TName", "ไส้กรอง"}, {"Price", 20}},
+                             {{"Kind", "0"}, {"PartNO", "AAAAAA"}, {"Price", 10}, {"Sale", 9}}});
+        execSql(path_, QStringLiteral("INSERT INTO PriceList_2 (Kind, PartNO) VALUES ('9', 'STALE')"));
+        config_ = dir_.file(QStringLiteral("config"));
+        QDir().mkpath(config_);
+    }
+
+    Result run(const QStringList& args, const QByteArray& input = {}) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MORVANE_TOOLS_EXE), args);
+        if (!p.waitForStarted())
+            return {};
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000))
+            return {};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    Rows chunk(int k) const
+    {
+        return queryRows(path_, QStringLiteral("SELECT PartNO, Price, Sale FROM PriceList_%1 ORDER BY rowid").arg(k));
+    }
+    // Everything the commands may change.
+    Rows contents() const
+    {
+        Rows all;
+        for (const QString& t : {QStringLiteral("PriceList_1"), QStringLiteral("PriceList_2"), QStringLiteral("PriceList"),
+                                 QStringLiteral("PriceNew_1")})
+            all << queryRows(path_, QStringLiteral("SELECT * FROM ") + t);
+        return all;
+    }
+
+    TempDir dir_;
+    QString path_;
+    QString config_;
+};
+
+}  // namespace
+
+TEST_F(PrepareCommandTest, BuildPriceListChunksRefillsTheChunksAndPrintsItsProgress)
+{
+    const Result r = run({QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--yes")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(chunk(1), (Rows{{"AAAAA-A", 10, 9}, {"BBBBB-BB", 20, 20}}));
+    EXPECT_TRUE(chunk(2).isEmpty());
+    EXPECT_EQ(queryValue(path_, QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.first(), QStringLiteral("กำลังหา PartNO ซ้ำ"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("กำลังสร้าง FPartNew  VADUDA_1  (1)  50 %")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("กำลังสร้าง FPartNew  VADUDA_1  (0)  100 %")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("กำลังแยกรายการสินค้า  (0)  100 %")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Done: build-price-list-chunks"));
+}
+
+TEST_F(PrepareCommandTest, RefusesWithoutChangingAnything)
+{
+    const Rows before = contents();
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const QString missing = dir_.file(QStringLiteral("none.mdb"));
+    const std::vector<Case> cases = {
+        {"not confirmed from a script", {QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_},
+         2, QStringLiteral("not confirmed")},
+        {"no price-list file given", {QStringLiteral("build-price-list-chunks"), QStringLiteral("--yes")}, 2,
+         QStringLiteral("ยังมิได้กำหนดที่อยู่ข้อมูล  PriceList_VADUDA.mdb")},
+        {"price-list file missing",
+         {QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), missing, QStringLiteral("--yes")},
+         1, QStringLiteral("ที่จัดเก็บข้อมูล  PriceList_VADUDA.mdb  หาไม่พบ")},
+        {"unknown command", {QStringLiteral("build-everything"), QStringLiteral("--price-list"), path_}, 2,
+         QStringLiteral("Usage")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+TEST_F(PrepareCommandTest, ExitsWhileATransferHoldsTheFile)
+{
+    const Rows before = contents();
+    QLockFile lock(QFileInfo(path_).canonicalFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    const Result r = run({QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Another command or a transfer is working on"))) << r.err.toStdString();
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(PrepareCommandTest, AFailureIsRolledBack)
+{
+    // The second raw table is listed but missing: the first was already cleaned and staged.
+    execSql(path_, QStringLiteral("INSERT INTO PriceNew_Count VALUES (2)"));
+    execSql(path_, QStringLiteral("UPDATE PriceNew_1 SET Sale = NULL"));
+    const Rows before = contents();
+    const Result r = run({QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("PriceNew_2"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Nothing was changed"))) << r.err.toStdString();
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(PrepareCommandTest, HelpListsEveryCommand)
+{
+    const Result r = run({QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* name :
+         {"build-price-list-chunks", "clear-price-list-chunks", "merge-new-prices-to-price-new",
+          "merge-new-prices-to-chunks", "merge-ford-price-last", "fix-kind-codes", "fix-kind-codes-all-tables",
+          "restore-blank-kinds", "remove-short-part-numbers", "strip-ford-part-numbers", "fill-honda-part-new",
+          "split-alt-number-lists", "clean-first-alt-numbers", "trim-price-new-kinds", "clear-question-mark-t-names",
+          "clear-dot-models", "clear-latin-t-names", "tidy-price-new-names", "clear-garbled-e-names",
+          "copy-pad-e-names", "strip-star-from-e-names", "delete-blank-part-numbers"})
+        EXPECT_TRUE(r.out.contains(QLatin1String(name))) << name;
+}
