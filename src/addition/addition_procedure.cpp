@@ -2,6 +2,7 @@
 // PartNO order, each in one transaction of its own, become new parts.
 
 #include "addition/addition.h"
+#include "addition/brand_code.h"
 #include "addition/layout.h"
 
 #include "core/connections.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace morvane::addition {
 
@@ -28,13 +30,17 @@ struct StagedValues {
     QString disPrice, disSale;
     QString eFindText, tFindText;
     bool priceDiffers = false;
+    // The brand-code family's keys, names and the turn's name IDs.
+    BrandCodeRow bc;
 };
 
-// The number that gets a row, with its PartID.
+// The number that gets a row, with its PartID and its place: 0 for the part
+// itself, k for replacement number k.
 struct NumberInHand {
     const QString& kind;
     const QString& partNo;
     qint32 id = 0;
+    int slot = 0;
 };
 
 // What holds for one call.
@@ -86,6 +92,7 @@ StagedValues readStagedRow(Call& c)
     }
     v.eName = trimmedOf(rs, "EName");
     v.displayName = trimmedOf(rs, "TName");
+    const QString tName = v.displayName;
     ModelFields models;
     for (int m = 0; m < 12; ++m)
         models[m] = textOf(rs, ("Model_" + QByteArray::number(m + 1)).constData());
@@ -100,6 +107,8 @@ StagedValues readStagedRow(Call& c)
     }
     c.s.rsData.close();
 
+    if (c.layout.lookup == LookupFamily::BrandCode)
+        v.bc = brandCodeRow(c.s, c.layout, {v.kind, v.partNo, v.altKind, v.altNo, v.eName, tName, models});
     if (v.displayName.isEmpty())
         v.displayName = v.eName;
     v.thaiSortKey = MakeThaiSortKey(v.displayName);
@@ -133,6 +142,7 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case ShortPartNo: return bound(MakeShortPartNo(c.s.strVer, c.s.strBrandName, n.partNo));
     case FoldedPartNo: return bound(StripSeparators(n.partNo));
     case FullPartNo: return bound(morvane::FullPartNo(n.kind, n.partNo));
+    case LaterReplacement: return literal(n.slot >= 2 ? QStringLiteral("1") : QStringLiteral("0"));
     case AltKind1: return bound(v.altKind[0]);
     case AltNo1: return bound(v.altNo[0]);
     case EName: return bound(v.eName);
@@ -151,6 +161,17 @@ void appendValue(const Call& c, const StagedValues& v, const NumberInHand& n, co
     case BrandId: return literal(c.brandId);
     case BrandName: return bound(c.s.strBrandName);
     case DateKey: return literal(QString::number(c.dateKey));
+    case Key: return bound(v.bc.key[n.slot]);
+    case FindKey: return bound(MakeFindKey(v.bc.key[n.slot]));
+    case CleanEName: return bound(v.bc.eName);
+    case CleanTName: return bound(v.bc.tName);
+    case ENameId: return literal(QString::number(v.bc.eNameId));
+    case TNameId: return literal(QString::number(v.bc.tNameId));
+    case EIndexLetter: return bound(v.bc.eIndexLetter);
+    case TIndexLetter: return bound(v.bc.tIndexLetter);
+    case ENameFindKey: return bound(MakeFindKey(v.bc.eName));
+    case TNameFindKey: return bound(MakeFindKey(v.bc.tName));
+    case ShownModel: return bound(v.bc.models[0]);
     }
     throw AdditionError(std::string("A row value has no source"));
 }
@@ -169,43 +190,77 @@ void writeRow(Call& c, const StagedValues& v, const NumberInHand& n, const Row& 
     c.s.shop().execute(c.s.strSQL, params);
 }
 
-// The PartID of a stored number, or 0. The part itself is found by its kind and
+// The PartID of a stored number (of the first row found), or nothing. The part itself is found by its kind and
 // number (the number alone for a blank kind); a replacement number of the folded
-// family by its folded number alone.
-qint32 findStored(Call& c, const QString& kind, const QString& number, bool isPart)
+// family by its folded number alone; every number of the brand-code family by the
+// find key of its key (brandKey).
+std::optional<qint32> findStored(Call& c, const QString& kind, const QString& number, const QString& brandKey,
+                                 bool isPart)
 {
     RunState& s = c.s;
-    const bool folded = c.layout.lookup == LookupFamily::FoldedNumber;
-    const QString column = folded ? QStringLiteral("FPartNO") : QStringLiteral("PartNO");
-    const QString key = folded ? StripSeparators(number) : number;
     QVariantList params;
-    s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::Pta) + QStringLiteral(" Where ");
-    if (!kind.isEmpty() && (isPart || !folded)) {
-        s.strSQL += QStringLiteral("Kind = ? And ");
-        params.append(kind);
+    if (c.layout.lookup == LookupFamily::BrandCode) {
+        s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::PtaCode) +
+                   QStringLiteral(" Where FPartNO = ?");
+        params.append(MakeFindKey(brandKey));
+    } else {
+        const bool folded = c.layout.lookup == LookupFamily::FoldedNumber;
+        const QString column = folded ? QStringLiteral("FPartNO") : QStringLiteral("PartNO");
+        const QString key = folded ? StripSeparators(number) : number;
+        s.strSQL = QStringLiteral("Select PartID From ") + tableName(s, Table::Pta) + QStringLiteral(" Where ");
+        if (!kind.isEmpty() && (isPart || !folded)) {
+            s.strSQL += QStringLiteral("Kind = ? And ");
+            params.append(kind);
+        }
+        s.strSQL += column + QStringLiteral(" = ?");
+        params.append(key);
     }
-    s.strSQL += column + QStringLiteral(" = ?");
-    params.append(key);
     s.rsFind.open(s.strSQL, s.shop(), params);
-    qint32 id = 0;
+    std::optional<qint32> id;
     if (!s.rsFind.eof())
-        id = s.rsFind.field(QStringLiteral("PartID")).asInt32();
+        id = s.rsFind.field(QStringLiteral("PartID")).asWholeInt32();
     s.rsFind.close();
     return id;
 }
 
 // The number's stored PartID, or a new one with its rows written.
-qint32 findOrAdd(Call& c, const StagedValues& v, const QString& kind, const QString& number, bool isPart)
+qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& number, int slot)
 {
-    if (const qint32 stored = findStored(c, kind, number, isPart); stored != 0)
-        return stored;
-    NumberInHand n{kind, number, GetNextID(c.s, QStringLiteral("Pta") + c.brandId)};
+    const bool isPart = slot == 0;
+    if (const std::optional<qint32> stored = findStored(c, kind, number, v.bc.key[slot], isPart))
+        return *stored;
+    const bool brandCode = c.layout.lookup == LookupFamily::BrandCode;
+    // The brand-code scheme draws PartIDs from one counter for all brands.
+    const QString counter = brandCode ? QStringLiteral("PartID") : QStringLiteral("Pta") + c.brandId;
+    NumberInHand n{kind, number, GetNextID(c.s, counter), slot};
     if (n.id <= 0)
-        throw AdditionError(QStringLiteral("The counter Pta%1 gave no ID for %2")
-                                .arg(c.brandId, morvane::FullPartNo(kind, number)));
+        throw AdditionError(QStringLiteral("The counter %1 gave no ID for %2")
+                                .arg(counter, brandCode ? v.bc.key[slot] : morvane::FullPartNo(kind, number)));
+    if (brandCode)
+        workOutNameIds(c.s, v.bc);
     for (const Row& row : isPart ? c.layout.partRows : c.layout.replacementRows)
         writeRow(c, v, n, row);
+    if (c.layout.linkModels)
+        LinkPartModels(c.s, n.id, v.bc.models);
     return n.id;
+}
+
+// False for a number that the layout's look-up cannot name: a folded number that
+// is empty would match every stored part without a folded number.
+bool namesAPart(const Call& c, const QString& number)
+{
+    if (c.layout.lookup == LookupFamily::FoldedNumber)
+        return !StripSeparators(number).isEmpty();
+    return true;
+}
+
+// Whether replacement number k (1 to 5) is looked up, and added when it is not stored.
+bool takesUp(const Call& c, const StagedValues& v, int k)
+{
+    if (c.layout.lookup == LookupFamily::BrandCode)
+        return !v.bc.key[k].isEmpty();
+    const QString& number = v.altNo[k - 1];
+    return !number.isEmpty() && number != v.partNo && namesAPart(c, number);
 }
 
 void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, qint32 done)
@@ -218,8 +273,11 @@ void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, 
     ui->setProgressText(QStringLiteral("กำลังเพิ่มข้อมูลใหม่  ") + c.s.strBrandName + QLatin1Char('_') +
                         QString::number(chunkNo) + QStringLiteral("  (") + QString::number(qint64(total) - done) +
                         QStringLiteral(")  ") + QString::number(percent) + QStringLiteral(" %"));
-    ui->setItemText(morvane::FullPartNo(v.kind, v.partNo) + QStringLiteral(" - ") + v.displayName +
-                    QStringLiteral("   ") + v.modelText);
+    if (c.layout.lookup == LookupFamily::BrandCode)
+        ui->setItemText(brandCodeItemText(v.bc));
+    else
+        ui->setItemText(morvane::FullPartNo(v.kind, v.partNo) + QStringLiteral(" - ") + v.displayName +
+                        QStringLiteral("   ") + v.modelText);
 }
 
 // Removes the staged row in hand. A blank kind removes only the blank-kind rows of
@@ -241,20 +299,25 @@ void deleteStagedRow(Call& c, const StagedValues& v)
                                 .arg(morvane::FullPartNo(v.kind, v.partNo)));
 }
 
-void addStagedRow(Call& c, const StagedValues& v)
+void addStagedRow(Call& c, StagedValues& v)
 {
     RunState& s = c.s;
     s.shop().beginTrans();
+    if (!namesAPart(c, v.partNo)) {
+        deleteStagedRow(c, v);
+        s.shop().commitTrans();
+        return;
+    }
     std::array<qint32, 6> ids{};
-    ids[0] = findOrAdd(c, v, v.kind, v.partNo, true);
-    for (int k = 0; k < 5; ++k) {
-        if (!v.altNo[k].isEmpty() && v.altNo[k] != v.partNo)
-            ids[k + 1] = findOrAdd(c, v, v.altKind[k], v.altNo[k], false);
+    ids[0] = findOrAdd(c, v, v.kind, v.partNo, 0);
+    for (int k = 1; k <= 5; ++k) {
+        if (takesUp(c, v, k))
+            ids[k] = findOrAdd(c, v, v.altKind[k - 1], v.altNo[k - 1], k);
     }
     if (std::any_of(ids.begin() + 1, ids.end(), [](qint32 id) { return id != 0; })) {
         SaveAltGroupByVersion(s, ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]);
     } else {
-        writeRow(c, v, NumberInHand{v.kind, v.partNo, ids[0]}, c.layout.loneGroupRow);
+        writeRow(c, v, NumberInHand{v.kind, v.partNo, ids[0], 0}, c.layout.loneGroupRow);
     }
     deleteStagedRow(c, v);
     s.shop().commitTrans();
@@ -298,17 +361,23 @@ QString tableName(const RunState& s, Table table)
 void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
 {
     ReconnectShop(s);
+    // Every table of the layout has a name before the first row is taken (a BrandID
+    // without a brand code has none).
+    for (const auto* rows : {&layout.partRows, &layout.replacementRows})
+        for (const Row& row : *rows)
+            tableName(s, row.table);
+    tableName(s, layout.loneGroupRow.table);
     refreshStagingStatistics(s);
     Call c{s, layout, QString::number(s.lngBrandID)};
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);
     if (usesSource(layout, DateKey))
-        c.dateKey = BuddhistDateKey();
+        c.dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
 
     const qint32 total = CountStagedParts(s);
     qint32 done = 0;
     while (OpenStagedParts(s) == 1) {
-        const StagedValues v = readStagedRow(c);
+        StagedValues v = readStagedRow(c);
         ++done;
         showProgress(c, v, chunkNo, total, done);
         addStagedRow(c, v);

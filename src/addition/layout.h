@@ -15,7 +15,7 @@
 //     and declare it below, next to firstGenerationLayouts().
 //  2. Add that function to the list in layout_registry.cpp (one line).
 //  3. Where a layout needs a value that no Source names yet, add the Source here
-//     and compute it in valueOf() of addition_procedure.cpp. A look-up family of its
+//     and compute it in appendValue() of addition_procedure.cpp. A look-up family of its
 //     own (keys, look-up statements, name IDs) is a new LookupFamily, switched on
 //     in addition_procedure.cpp.
 // A routine without a layout adds nothing: its staged rows stay staged.
@@ -48,6 +48,7 @@ enum class Source {
     ShortPartNo,    // MakeShortPartNo(strVer, strBrandName, number)
     FoldedPartNo,   // StripSeparators(number)
     FullPartNo,     // kind & "-" & number, or the number alone for a blank kind
+    LaterReplacement,  // 1 in the rows of replacement numbers 2 to 5, else 0
 
     // The staged row in hand (the same in every row it gives)
     AltKind1,       // staged AKind_1, trimmed
@@ -66,10 +67,24 @@ enum class Source {
     TFindText,      // the same from DisplayName
     PriceDiffFlag,  // 1 when Price and Sale differ, else 0
 
+    // The brand-code family (LookupFamily::BrandCode): names and models cleaned
+    // with CleanText; the name IDs are the turn's, worked out at its first new PartID
+    Key,            // the number's key: PartKey, or replacement key k
+    FindKey,        // MakeFindKey(Key), the FPartNO the number is found by
+    CleanEName,     // CleanText(EName)
+    CleanTName,     // CleanText(TName); CleanEName when that is blank
+    ENameId,        // the turn's ENameID (0 for a blank name)
+    TNameId,        // the turn's TNameID
+    EIndexLetter,   // IndexLetter(CleanEName), or ''
+    TIndexLetter,   // IndexLetter(CleanTName), or ''
+    ENameFindKey,   // MakeFindKey(CleanEName)
+    TNameFindKey,   // MakeFindKey(CleanTName)
+    ShownModel,     // CleanText(Model_1), cut to 30 characters
+
     // The call
     BrandId,        // lngBrandID
     BrandName,      // strBrandName, quoted
-    DateKey,        // today's BuddhistDateKey, taken once per call
+    DateKey,        // today's BuddhistDateKey (RunState::clock), taken once per call
 };
 
 // One value of a row: a Source, with its constant for Number and Text.
@@ -115,8 +130,16 @@ enum class LookupFamily {
     // every replacement number alike.
     KindAndNumber,
     // Pta<B> by Kind and FPartNO = StripSeparators(number) (FPartNO alone for a
-    // blank kind); replacement numbers by FPartNO alone.
+    // blank kind); replacement numbers by FPartNO alone. A number that folds to
+    // the empty text names no part: a replacement number is skipped, and a staged
+    // row whose own number folds so is removed without adding anything.
     FoldedNumber,
+    // Pta_<C> by FPartNO = MakeFindKey(key), the key being the cleaned number and
+    // kind (see Layout::keepSeparatorsBrand); new PartIDs from the counter "PartID"
+    // of all brands, and name IDs from "ENameID" / "TNameID" for the turn's names.
+    // A replacement number is taken up when its number folds to a non-empty text and
+    // its key differs from the part's.
+    BrandCode,
 };
 
 // How the bare words True and False are written.
@@ -138,6 +161,12 @@ struct Layout {
     // The group row of a staged row without any replacement ID; PartId is the
     // main part's (possibly 0).
     Row loneGroupRow;
+    // Brand-code family: every number that got its rows is linked to the staged
+    // row's models.
+    bool linkModels = false;
+    // Brand-code family: the brand (strBrandName, exact) whose keys are the cleaned
+    // number and kind with their blanks, "/" and "-"; nullptr for none.
+    const char16_t* keepSeparatorsBrand = nullptr;
 };
 
 struct RoutineLayout {
@@ -153,6 +182,9 @@ struct AdditionError : Error {
 
 // The layouts of each generation; layout_registry.cpp lists these functions.
 std::vector<RoutineLayout> firstGenerationLayouts();
+std::vector<RoutineLayout> kindAndNumberLayouts();
+std::vector<RoutineLayout> foldedNumberLayouts();
+std::vector<RoutineLayout> brandCodeLayouts();
 
 // The layout of a routine, or nullptr while it has none.
 const Layout* layoutFor(AdditionRoutine routine);

@@ -14,6 +14,9 @@ using LayoutList = std::vector<RoutineLayout> (*)();
 // One line per generation's file.
 constexpr LayoutList kLayoutLists[] = {
     &firstGenerationLayouts,
+    &kindAndNumberLayouts,
+    &foldedNumberLayouts,
+    &brandCodeLayouts,
 };
 
 const std::map<AdditionRoutine, Layout>& allLayouts()

@@ -4,6 +4,7 @@
 #include "core/detection.h"
 #include "core/staging.h"
 #include "identity/identity.h"
+#include "passes/passes.h"
 #include "text/mdu_value.h"
 
 #include <QFileInfo>
@@ -129,9 +130,11 @@ void RunTransfer(RunState& s)
     } else {
         DeleteStagedRows(s);
     }
-    // The main pass over the chunk tables and the check that refills PriceListAll go here.
+    MovePriceListChunks(s);
+    FindChangedPartsByVersion(s);
     if (HasPriceListAllRows(s) == 1) {
-        // The second pass over PriceListAll and the change report go here.
+        MovePriceListAll(s);
+        ListChangedPartsByVersion(s);
     }
     if (s.inputs.reorganise)
         ReorganiseAltGroupsByVersion(s);

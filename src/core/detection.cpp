@@ -14,7 +14,7 @@ bool lookUpBrandID(RunState& s, const QString& brandColumnTest, qint32& id)
     s.rsFind.open(s.strSQL, s.shop());
     const bool found = !s.rsFind.eof();
     if (found)
-        id = s.rsFind[QStringLiteral("BrandID")].asInt32();
+        id = s.rsFind[QStringLiteral("BrandID")].asWholeInt32();
     s.rsFind.close();
     return found;
 }

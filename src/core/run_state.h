@@ -7,6 +7,7 @@
 #include "core/ui_port.h"
 #include "db/connection.h"
 #include "db/recordset.h"
+#include "text/mdu_date.h"
 #include "text/version_tags.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct RunState {
     db::Recordset rsFind;
     db::Recordset rsCheck;
     QString strSQL;
+
+    // Where today's date comes from; the machine's clock when unset.
+    const Clock* clock = nullptr;
 
     qint32 lngBrandID = 0;
     QString strVer;

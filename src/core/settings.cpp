@@ -30,6 +30,11 @@ Secrets loadSecrets(const QString& path)
         throw SettingsError(QStringLiteral("The settings file %1 can be read by other users. "
                                            "Allow only its owner to read it (chmod 600).")
                                 .arg(file));
+    // Another user who can write the file could swap in the password the program sends.
+    if (perms & (QFile::WriteGroup | QFile::WriteOther))
+        throw SettingsError(QStringLiteral("The settings file %1 can be changed by other users. "
+                                           "Allow only its owner to write it (chmod 600).")
+                                .arg(file));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("The settings file %1 cannot be read.").arg(file));

@@ -16,7 +16,7 @@ struct Secrets {
     QString shopFilePassword2;    // ShopFilePassword2
 };
 
-// The secrets file may not be used (others can read it, or it cannot be read).
+// The secrets file may not be used (others can read or write it, or it cannot be read).
 // The text names the file and never holds a value from it.
 struct SettingsError : Error {
     using Error::Error;
@@ -30,7 +30,7 @@ QString defaultSecretsPath();
 // (ProfileSqlPassword, ..., ShopFilePassword2); the value is everything after the
 // first "=", as it stands. Blank lines, lines starting with "#" or ";" and section
 // lines "[...]" are skipped. A missing file, or a name it does not hold, gives
-// empty values. A file that the group or others may read is refused.
+// empty values. A file that the group or others may read or write is refused.
 Secrets loadSecrets(const QString& path = {});
 
 }  // namespace morvane

@@ -11,9 +11,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -121,6 +124,25 @@ QSqlDatabase Connection::database() const
     return db_;
 }
 
+bool Connection::prepareWithTimeout(QSqlQuery& q, const QString& sql) const
+{
+    if (engine_ != Engine::Odbc)
+        return true;
+    if (!q.prepare(sql))
+        return false;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    // QODBC hands out its handles as SQLHANDLE, a void pointer.
+    if (h.isValid() && (h.metaType() == QMetaType::fromType<SQLHANDLE>() || qstrcmp(h.typeName(), "SQLHANDLE") == 0)) {
+        SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(h.constData());
+        // A driver that cannot time out statements answers with an error or a
+        // changed value; the statement then runs as the driver allows.
+        if (stmt)
+            SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(0, commandTimeout_))), 0);
+    }
+    return true;
+}
+
 void Connection::requireOpen() const
 {
     if (!isOpen())
@@ -222,10 +244,34 @@ void Connection::enterWriteAheadLog(const QString& path)
             writeJournalNote(note, own);
         ownJournalMode_ = own;
         journalNote_ = note;
-        if (pragmaText(database(), QStringLiteral("PRAGMA journal_mode = WAL")) != u"wal")
-            throw DbError(QStringLiteral("Could not work '%1' with a write-ahead log").arg(path));
+        // Another program using the file keeps it in its own mode: no waiting for it.
+        if (switchJournalMode(QStringLiteral("wal")) != u"wal") {
+            if (!noted)
+                QFile::remove(note);
+            ownJournalMode_.clear();
+            journalNote_.clear();
+        }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+// Changes the journal mode without waiting for other users of the file; answers
+// the mode the file is in afterwards ("" when the change failed).
+QString Connection::switchJournalMode(const QString& mode)
+{
+    const QString timeout = QString::number(std::max(1, commandTimeout_) * 1000);
+    QString now;
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = 0"));
+        now = pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode);
+    } catch (const DbError&) {
+        now.clear();
+    }
+    try {
+        pragmaText(db_, QStringLiteral("PRAGMA busy_timeout = ") + timeout);
+    } catch (const DbError&) {
+    }
+    return now;
 }
 
 // Puts the file back into its own journal mode; a file still in use elsewhere keeps
@@ -238,11 +284,8 @@ void Connection::restoreJournalMode()
     journalNote_.clear();
     if (mode.isEmpty() || !db_.isOpen())
         return;
-    try {
-        if (mode == u"wal" || pragmaText(db_, QStringLiteral("PRAGMA journal_mode = ") + mode) == mode)
-            QFile::remove(note);
-    } catch (const DbError&) {
-    }
+    if (switchJournalMode(mode) == mode)
+        QFile::remove(note);
 }
 
 void Connection::openOdbc()
@@ -278,7 +321,7 @@ QSqlQuery& Connection::cachedQuery(const QString& sql)
     }
     auto q = std::make_unique<QSqlQuery>(database());
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
+    if (!(engine_ == Engine::Odbc ? prepareWithTimeout(*q, sql) : q->prepare(sql)))
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
     QSqlQuery& ref = *q;
     cache_->queries.emplace(sql, std::move(q));
@@ -295,7 +338,8 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        if (!q.exec(sql))
+        const bool ok = engine_ == Engine::Odbc ? prepareWithTimeout(q, sql) && q.exec() : q.exec(sql);
+        if (!ok)
             throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
         affected = handle ? 0 : std::max(0, q.numRowsAffected());
     } else {

@@ -72,6 +72,12 @@ public:
 
 private:
     friend class Recordset;
+    // Readies q for sql: through ODBC the statement is prepared and its handle
+    // takes the command timeout as its query timeout, so a statement blocked by
+    // another user's lock fails after the timeout instead of waiting for ever.
+    // Answers false when the statement cannot be prepared (q holds the error).
+    // Embedded files time out through their busy timeout and prepare nothing here.
+    bool prepareWithTimeout(QSqlQuery& q, const QString& sql) const;
     void attach(Recordset* rs);
     void detach(Recordset* rs);
     void requireOpen() const;
@@ -81,6 +87,7 @@ private:
     void checkEmbeddedPassword(const QString& path, const QString& password);
     void enterWriteAheadLog(const QString& path);
     void restoreJournalMode();
+    QString switchJournalMode(const QString& mode);
 
     QString connectionString_;
     int commandTimeout_ = 30;

@@ -109,6 +109,34 @@ qint32 Field::asInt32() const
     return qint32(v);
 }
 
+qint32 Field::asWholeInt32() const
+{
+    if (isNull())
+        nullUse(name_);
+    const auto notWhole = [this] {
+        return DbError(QStringLiteral("The value %1 of field %2 is not a whole number").arg(asText(), name_).toStdString());
+    };
+    qint64 v = 0;
+    if (isIntegral(value_)) {
+        v = wholeOf(value_, name_);
+    } else if (value_.typeId() == QMetaType::Double || value_.typeId() == QMetaType::Float) {
+        const double d = value_.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d))
+            throw notWhole();
+        if (d >= 9.2233720368547758e18 || d < -9.2233720368547758e18)
+            throw OverflowError();
+        v = qint64(d);
+    } else {
+        const auto c = Currency::parse(value_.toString());
+        if (!c || c->units() % Currency::kScale != 0)
+            throw notWhole();
+        v = c->units() / Currency::kScale;
+    }
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw OverflowError();
+    return qint32(v);
+}
+
 qint16 Field::asInt16() const
 {
     const qint64 v = asInt64();

@@ -25,6 +25,10 @@ public:
     qint16 asInt16() const;
     qint32 asInt32() const;
     qint64 asInt64() const;
+    // An ID: a whole number only. A value with a fraction (4.5) is an error, not
+    // rounded; a text must read as a whole number. Null raises InvalidUseOfNull,
+    // out of range OverflowError.
+    qint32 asWholeInt32() const;
     double asDouble() const;
     Currency asCurrency() const;
 

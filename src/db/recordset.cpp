@@ -110,7 +110,13 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
-    if (params.isEmpty()) {
+    if (connection.engine() == Engine::Odbc) {
+        ok = connection.prepareWithTimeout(*q, sql);
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
+        }
+    } else if (params.isEmpty()) {
         ok = q->exec(sql);
     } else {
         ok = q->prepare(sql);
@@ -269,7 +275,7 @@ qint64 Recordset::recordCount()
             throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
         return q.value(0).toLongLong();
     }
-    bool ok = params_.isEmpty() ? q.exec(sql_) : (q.prepare(sql_) && (bindAll(q, params_), q.exec()));
+    const bool ok = connection_->prepareWithTimeout(q, sql_) && (bindAll(q, params_), q.exec());
     if (!ok)
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
     qint64 n = 0;

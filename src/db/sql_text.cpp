@@ -18,7 +18,9 @@ QString sqlQuote(const QString& value)
 
 QString odbcValue(const QString& value)
 {
-    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}'))
+    // Blanks at either end are braced too: unbraced, a driver may drop them.
+    const bool blankAtEnd = !value.isEmpty() && (value.front() == u' ' || value.back() == u' ');
+    if (!blankAtEnd && !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}'))
         return value;
     QString out = QStringLiteral("{");
     for (QChar c : value) {

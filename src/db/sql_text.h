@@ -9,7 +9,8 @@ namespace morvane::db {
 QString sqlQuote(const QString& value);
 
 // A value for an ODBC connection string: wrapped in braces (with "}" doubled) when it
-// holds ";", "{" or "}", so that it cannot add keys to the string; otherwise as it is.
+// holds ";", "{" or "}", so that it cannot add keys to the string, or when it begins or
+// ends with a blank, so that the blanks reach the driver; otherwise as it is.
 QString odbcValue(const QString& value);
 
 }  // namespace morvane::db

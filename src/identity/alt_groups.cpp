@@ -13,8 +13,13 @@ using namespace identity_detail;
 
 namespace {
 
+// What a reader does when its statement fails. Called on their own the readers
+// answer 0; a save that calls them must not take a failed read for "no rows",
+// or it would rewrite the group without what it could not read.
+enum class OnError { Answer0, Raise };
+
 // Reads Rec_Count of a counting statement; 0 when missing, empty or failing.
-qint32 countRows(RunState& s, const QString& sql)
+qint32 countRows(RunState& s, const QString& sql, OnError onError)
 {
     try {
         s.strSQL = sql;
@@ -29,12 +34,14 @@ qint32 countRows(RunState& s, const QString& sql)
         return n;
     } catch (const std::exception&) {
         closeQuietly(s.rsFind);
+        if (onError == OnError::Raise)
+            throw;
         return 0;
     }
 }
 
 // Opens rsFind on a statement: 1 and left open on the first row, or 0 and closed.
-qint16 openRows(RunState& s, const QString& sql)
+qint16 openRows(RunState& s, const QString& sql, OnError onError)
 {
     try {
         s.strSQL = sql;
@@ -46,6 +53,8 @@ qint16 openRows(RunState& s, const QString& sql)
         return 1;
     } catch (const std::exception&) {
         closeQuietly(s.rsFind);
+        if (onError == OnError::Raise)
+            throw;
         return 0;
     }
 }
@@ -81,10 +90,75 @@ void dedupe(std::vector<qint32>& list, qint32 count)
     }
 }
 
+// The readers, with the choice of what a failing statement does.
+qint32 countAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    const QString b = num(brandId);
+    return countRows(s, QStringLiteral("Select Count(Pta%1.PartID) As Rec_Count").arg(b) + altJoin(b) + num(partId), onError);
+}
+
+qint32 countAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
+{
+    QString c;
+    try {
+        c = requireBrandCode(s);
+    } catch (const std::exception&) {
+        if (onError == OnError::Raise)
+            throw;
+        return 0;
+    }
+    return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c) + num(partId),
+                     onError);
+}
+
+qint16 openAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    if (brandId == 0)
+        return 0;
+    const QString b = num(brandId);
+    return openRows(s, QStringLiteral("Select Pta%1.PartID").arg(b) + altJoin(b) + num(partId), onError);
+}
+
+qint16 openAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
+{
+    QString c;
+    try {
+        c = requireBrandCode(s);
+    } catch (const std::exception&) {
+        if (onError == OnError::Raise)
+            throw;
+        return 0;
+    }
+    return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c) + num(partId), onError);
+}
+
+qint32 countAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    return s.brandCodeScheme() ? countAltMembersP66P68(s, partId, onError) : countAltMembers(s, brandId, partId, onError);
+}
+
+qint16 openAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    return s.brandCodeScheme() ? openAltMembersP66P68(s, partId, onError) : openAltMembers(s, brandId, partId, onError);
+}
+
+qint32 countFacLinks(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    return countRows(s, QStringLiteral("Select Count(Fac.FacID) As Rec_Count") + facJoin(num(brandId)) + num(partId),
+                     onError);
+}
+
+qint16 openFacLinks(RunState& s, qint32 brandId, qint32 partId, OnError onError)
+{
+    if (brandId == 0)
+        return 0;
+    return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)) + num(partId), onError);
+}
+
 // Steps 1 and 2 of a save: the part, the five replacement IDs and the stored partners.
 void loadAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
 {
-    s.lngAltGroupCount = CountAltMembersByVersion(s, s.lngBrandID, partId) + 6;
+    s.lngAltGroupCount = countAltMembersByVersion(s, s.lngBrandID, partId, OnError::Raise) + 6;
     s.arrAltGroup.assign(7, 0);
     s.arrAltGroup[0] = partId;
     s.arrAltGroup[1] = r1;
@@ -92,7 +166,7 @@ void loadAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, q
     s.arrAltGroup[3] = r3;
     s.arrAltGroup[4] = r4;
     s.arrAltGroup[5] = r5;
-    if (OpenAltMembersByVersion(s, s.lngBrandID, partId) == 1) {
+    if (openAltMembersByVersion(s, s.lngBrandID, partId, OnError::Raise) == 1) {
         // The list takes as many partners as the rows hold, whatever the count said.
         s.arrAltGroup.resize(6);
         s.lngAltGroupCount = takeColumn(s.rsFind, QStringLiteral("PartID"), s.arrAltGroup);
@@ -121,62 +195,45 @@ void insertMemberPairs(RunState& s, const QString& table, const QString& lead, q
 
 }  // namespace
 
+// Called on their own, the readers keep their answer of 0 on any error.
 qint32 CountAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId)
 {
-    return s.brandCodeScheme() ? CountAltMembersP66P68(s, partId) : CountAltMembers(s, brandId, partId);
+    return countAltMembersByVersion(s, brandId, partId, OnError::Answer0);
 }
 
 qint32 CountAltMembers(RunState& s, qint32 brandId, qint32 partId)
 {
-    const QString b = num(brandId);
-    return countRows(s, QStringLiteral("Select Count(Pta%1.PartID) As Rec_Count").arg(b) + altJoin(b) + num(partId));
+    return countAltMembers(s, brandId, partId, OnError::Answer0);
 }
 
 qint32 CountAltMembersP66P68(RunState& s, qint32 partId)
 {
-    QString c;
-    try {
-        c = requireBrandCode(s);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c) + num(partId));
+    return countAltMembersP66P68(s, partId, OnError::Answer0);
 }
 
 qint16 OpenAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId)
 {
-    return s.brandCodeScheme() ? OpenAltMembersP66P68(s, partId) : OpenAltMembers(s, brandId, partId);
+    return openAltMembersByVersion(s, brandId, partId, OnError::Answer0);
 }
 
 qint16 OpenAltMembers(RunState& s, qint32 brandId, qint32 partId)
 {
-    if (brandId == 0)
-        return 0;
-    const QString b = num(brandId);
-    return openRows(s, QStringLiteral("Select Pta%1.PartID").arg(b) + altJoin(b) + num(partId));
+    return openAltMembers(s, brandId, partId, OnError::Answer0);
 }
 
 qint16 OpenAltMembersP66P68(RunState& s, qint32 partId)
 {
-    QString c;
-    try {
-        c = requireBrandCode(s);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c) + num(partId));
+    return openAltMembersP66P68(s, partId, OnError::Answer0);
 }
 
 qint32 CountFacLinks(RunState& s, qint32 brandId, qint32 partId)
 {
-    return countRows(s, QStringLiteral("Select Count(Fac.FacID) As Rec_Count") + facJoin(num(brandId)) + num(partId));
+    return countFacLinks(s, brandId, partId, OnError::Answer0);
 }
 
 qint16 OpenFacLinks(RunState& s, qint32 brandId, qint32 partId)
 {
-    if (brandId == 0)
-        return 0;
-    return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)) + num(partId));
+    return openFacLinks(s, brandId, partId, OnError::Answer0);
 }
 
 void DedupeAltGroup(RunState& s)
@@ -202,9 +259,9 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
     loadAltGroup(s, partId, r1, r2, r3, r4, r5);
 
     // The part's own links, read before any row is deleted.
-    s.lngFacCount = CountFacLinks(s, s.lngBrandID, partId);
+    s.lngFacCount = countFacLinks(s, s.lngBrandID, partId, OnError::Raise);
     s.arrFacIDs.clear();
-    if (OpenFacLinks(s, s.lngBrandID, partId) == 1) {
+    if (openFacLinks(s, s.lngBrandID, partId, OnError::Raise) == 1) {
         s.lngFacCount = takeColumn(s.rsFind, QStringLiteral("FacID"), s.arrFacIDs);
     } else {
         s.lngFacCount = 0;

@@ -23,7 +23,7 @@ QString counterSelect(const QString& name)
 // The stored value plus one; a value at the top of the range cannot grow.
 qint32 nextAfter(const db::Field& lastId)
 {
-    const qint32 last = lastId.asInt32();
+    const qint32 last = lastId.asWholeInt32();
     if (last == std::numeric_limits<qint32>::max())
         throw OverflowError();
     return last + 1;

@@ -38,7 +38,7 @@ inline QString requireBrandCode(const RunState& s)
 inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<qint32>& list)
 {
     while (!rs.eof()) {
-        list.push_back(rs.field(column).asInt32());
+        list.push_back(rs.field(column).asWholeInt32());
         rs.moveNext();
     }
     rs.close();
@@ -47,11 +47,11 @@ inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<q
     return used;
 }
 
-// Runs strSQL on the shop connection after setting it.
-inline void run(RunState& s, const QString& sql)
+// Runs strSQL on the shop connection after setting it; answers the rows it changed.
+inline qint64 run(RunState& s, const QString& sql)
 {
     s.strSQL = sql;
-    s.shop().execute(s.strSQL);
+    return s.shop().execute(s.strSQL);
 }
 
 }  // namespace morvane::identity_detail

@@ -53,7 +53,7 @@ qint16 LinkPartModels(RunState& s, qint32 partId, const ModelTexts& models)
             qint32 modelId = 0;
             const QString brandAndModel = s.strBrandName + m;
             if (FindModelID(s, brandAndModel) == 1) {
-                modelId = s.rsFind.field(QStringLiteral("ModelID")).asInt32();
+                modelId = s.rsFind.field(QStringLiteral("ModelID")).asWholeInt32();
                 s.rsFind.close();
                 if (HasBrandCarLink(s, partId, s.lngBrandID, modelId) == 1)
                     continue;

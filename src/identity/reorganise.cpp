@@ -24,6 +24,17 @@ void showItem(RunState& s, const QString& text)
     }
 }
 
+// Deletes the rows of a part taken from the work table. When that removes none
+// (a stored value the delete cannot match), the same row would be taken again on
+// every turn: that is an error.
+void takeOut(RunState& s, const QString& work, qint32 p)
+{
+    if (run(s, QStringLiteral("Delete From %1 Where PartID = %2").arg(work, num(p))) == 0)
+        throw Error(QStringLiteral("PartID %1 was taken from %2, but its delete removed no row; "
+                                   "the stored value does not match it")
+                        .arg(num(p), work));
+}
+
 void reorganise(RunState& s, const RegroupTables& t)
 {
     run(s, QStringLiteral("Delete From ") + t.work);
@@ -35,13 +46,13 @@ void reorganise(RunState& s, const RegroupTables& t)
         s.rsData.open(s.strSQL, s.shop());
         if (s.rsData.eof())
             break;
-        const qint32 p = s.rsData.field(QStringLiteral("PartID")).asInt32();
+        const qint32 p = s.rsData.field(QStringLiteral("PartID")).asWholeInt32();
         s.rsData.close();
 
         // Only IDs above 0 are group members: a PartID below 1 is not rewritten,
         // only taken out of the work table, so it cannot keep the loop turning.
         if (p <= 0) {
-            run(s, QStringLiteral("Delete From %1 Where PartID = %2").arg(t.work, num(p)));
+            takeOut(s, t.work, p);
             continue;
         }
 
@@ -59,7 +70,9 @@ void reorganise(RunState& s, const RegroupTables& t)
 
         SaveAltGroupByVersion(s, p, 0, 0, 0, 0, 0);
 
-        for (qint32 i = 0; i < s.lngRegroupCount; ++i) {
+        // The part taken must leave the work table; its partners leave it when they stand there.
+        takeOut(s, t.work, p);
+        for (qint32 i = 1; i < s.lngRegroupCount; ++i) {
             const qint32 v = s.arrRegroup[i];
             if (v > 0)
                 run(s, QStringLiteral("Delete From %1 Where PartID = %2").arg(t.work, num(v)));

@@ -301,6 +301,9 @@ QString MakeThaiSortKeyRaw(const QVariant& value) {
 
 QString IndexLetter(const QString& name) {
     const QString sortForm = MakeThaiSortKeyRaw(trimBlanks(name));
+    // A character outside the basic plane is two code units: keep both.
+    if (sortForm.size() >= 2 && sortForm[0].isHighSurrogate() && sortForm[1].isLowSurrogate())
+        return sortForm.left(2);
     return sortForm.left(1);
 }
 

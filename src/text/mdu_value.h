@@ -58,7 +58,8 @@ QString MakeThaiSortKey(const QVariant& value);
 // not text or is blank.
 QString MakeThaiSortKeyRaw(const QVariant& value);
 
-// The first character of the sort form of the trimmed name; "" for a blank name.
+// The first character of the sort form of the trimmed name (both halves of a
+// surrogate pair); "" for a blank name.
 QString IndexLetter(const QString& name);
 
 // A BrandID as a two-digit (Pad2) or three-digit (Pad3) code; "" when the

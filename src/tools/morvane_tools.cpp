@@ -182,9 +182,22 @@ int deleteBlankPartNumbers(RunState& s)
     } catch (const std::exception& e) {
         printRemoved(report, b);
         err() << "Stopped by an error: " << QString::fromUtf8(e.what()) << "\n";
+        switch (report.failedStep) {
+        case RepairStep::RemovingPart:
+            err() << "The removal of part " << report.partInHand << " failed: part " << report.partInHand
+                  << " keeps all its rows.\n";
+            break;
+        case RepairStep::SettingCounter:
+            err() << "The update of the counter Pta" << b << " failed.\n";
+            break;
+        case RepairStep::FindingParts:
+        case RepairStep::None:
+            err() << "Reading the parts with an empty number failed.\n";
+            break;
+        }
         err() << "Parts removed before the error: "
               << (report.removedPartIds.empty() ? QStringLiteral("none") : ids(report.removedPartIds))
-              << ". The part in hand keeps all its rows; the counter Pta" << b << " was not changed.\n";
+              << ". The counter Pta" << b << " was not changed.\n";
         return kStopped;
     }
     printRemoved(report, b);

@@ -125,17 +125,13 @@ private:
         return {};
     }
 
-    static QString condition(const QString& column, const QString& key, bool withKind, const QString& kind)
-    {
-        QString c = QStringLiteral(" Where ");
-        if (withKind && !kind.isEmpty())
-            c += QStringLiteral("Kind = ") + quoted(kind) + QStringLiteral(" And ");
-        return c + column + QStringLiteral(" = ") + quoted(key);
-    }
-
+    // " Where [Kind = K And ]column = key"; the kind term only for a non-blank kind.
     QString condition(const QString& column, const QString& key, bool withKind) const
     {
-        return condition(column, key, withKind, kind_);
+        QString c = QStringLiteral(" Where ");
+        if (withKind && !kind_.isEmpty())
+            c += QStringLiteral("Kind = ") + quoted(kind_) + QStringLiteral(" And ");
+        return c + column + QStringLiteral(" = ") + quoted(key);
     }
 
     QString lookupCondition() const
@@ -155,13 +151,8 @@ private:
         return {};
     }
 
-    void exec(const QString& sql)
-    {
-        s_.strSQL = sql;
-        s_.shop().execute(s_.strSQL);
-    }
-
-    qint64 execCounted(const QString& sql)
+    // Runs a statement through strSQL; answers the number of rows it changed.
+    qint64 exec(const QString& sql)
     {
         s_.strSQL = sql;
         return s_.shop().execute(s_.strSQL);
@@ -182,7 +173,7 @@ private:
         std::vector<PartRow> rows;
         while (!s_.rsFind.eof()) {
             rows.push_back({s_.rsFind.field(QStringLiteral("UpRec")).asInt16(),
-                            s_.rsFind.field(QStringLiteral("PartID")).asInt32()});
+                            s_.rsFind.field(QStringLiteral("PartID")).asWholeInt32()});
             s_.rsFind.moveNext();
         }
         s_.rsFind.close();
@@ -214,7 +205,7 @@ private:
                     g + QStringLiteral(".PartID = ") + num(partId);
         s_.rsFind.open(s_.strSQL, s_.shop());
         while (!s_.rsFind.eof()) {
-            const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asInt32();
+            const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asWholeInt32();
             s_.rsFind.moveNext();
             bool listed = false;
             for (const BrandTables& t : list)
@@ -274,23 +265,6 @@ private:
         return false;
     }
 
-    QString companionKey(qint32 partId, const BrandTables& tables) const
-    {
-        QString key = QStringLiteral(" Where PartID = ") + num(partId);
-        if (t_.companions->keyedByBrand)
-            key += QStringLiteral(" And BrandID = ") + num(tables.brandId);
-        return key;
-    }
-
-    void copyToCompanions(const std::array<const char16_t*, 4>& companions, const QString& column,
-                          const QString& value, qint32 partId, const BrandTables& tables)
-    {
-        for (const char16_t* table : companions)
-            if (table)
-                exec(QStringLiteral("Update ") + str(table) + QStringLiteral(" Set ") + column + QStringLiteral(" = ") +
-                     quoted(value) + companionKey(partId, tables));
-    }
-
     // The name ID of a name (English or Thai): the ID that the own brand's parts
     // table keeps for its find key, or a new one from the shared counter; worked
     // out once per call, so every table and re-run writes the same ID.
@@ -308,7 +282,7 @@ private:
         s_.rsFind.open(s_.strSQL, s_.shop());
         qint32 id;
         if (!s_.rsFind.eof()) {
-            id = s_.rsFind.field(idColumn).asInt32();
+            id = s_.rsFind.field(idColumn).asWholeInt32();
             s_.rsFind.close();
         } else {
             s_.rsFind.close();
@@ -320,115 +294,137 @@ private:
         return id;
     }
 
-    // The columns written beside a name in the parts table, each "Column = value, ".
-    QString nameExtras(bool english)
+    // The columns written beside a name in the parts table.
+    void addNameExtras(bool english, QStringList& sets)
     {
         const QString& name = english ? v_.eName : v_.tName;
         switch (t_.names) {
         case NameColumns::SortKey:
-            return english ? QString()
-                           : QStringLiteral("IndTName = ") + quoted(MakeThaiSortKey(QVariant(name))) +
-                                 QStringLiteral(", ");
+            if (!english)
+                sets << QStringLiteral("IndTName = ") + quoted(MakeThaiSortKey(QVariant(name)));
+            return;
         case NameColumns::SearchTexts: {
             const QString search = trimBlanks(trimBlanks(name) + QStringLiteral("  ") + trimBlanks(modelText()));
-            return (english ? QStringLiteral("EFind = ") : QStringLiteral("TFind = ")) + quoted(search) +
-                   QStringLiteral(", ");
+            sets << (english ? QStringLiteral("EFind = ") : QStringLiteral("TFind = ")) + quoted(search);
+            return;
         }
-        case NameColumns::NameIds: {
-            const qint32 id = nameId(english);
-            return (english ? QStringLiteral("ENameID = ") : QStringLiteral("TNameID = ")) + num(id) +
-                   (english ? QStringLiteral(", ChrEName = ") : QStringLiteral(", ChrTName = ")) +
-                   quoted(IndexLetter(name)) + QStringLiteral(", ");
+        case NameColumns::NameIds:
+            sets << (english ? QStringLiteral("ENameID = ") : QStringLiteral("TNameID = ")) + num(nameId(english))
+                 << (english ? QStringLiteral("ChrEName = ") : QStringLiteral("ChrTName = ")) +
+                        quoted(IndexLetter(name));
+            return;
         }
-        }
-        return {};
     }
 
-    void writeName(bool english, qint32 partId, const BrandTables& tables)
-    {
-        const QString& name = english ? v_.eName : v_.tName;
-        const QString column = english ? QStringLiteral("EName") : QStringLiteral("TName");
-        const QString sql = QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") + nameExtras(english) +
-                            column + QStringLiteral(" = ") + quoted(name) + QStringLiteral(" Where PartID = ") +
-                            num(partId);
-        if (!english && t_.checksConnection && s_.shop().state() != db::StateOpen && s_.ui)
-            s_.ui->showMessage(QStringLiteral("cnADO2 ไม่เปิด"), MessageStyle::Plain);
-        exec(sql);
-        copyToCompanions(english ? t_.companions->eName : t_.companions->tName, column, name, partId, tables);
-    }
+    // The assignments of one refresh, gathered per table: every statement of a
+    // refresh on one table has the same key, so each table takes one statement.
+    struct Assignments {
+        QStringList parts;
+        QStringList alt;
+        std::vector<std::pair<const char16_t*, QStringList>> companions;  // in the order first named
 
-    void setText(const BrandTables& tables, const QString& column, const QString& value, qint32 partId)
+        void toCompanions(const std::array<const char16_t*, 4>& tables, const QString& assignment)
+        {
+            for (const char16_t* table : tables)
+                if (table)
+                    toCompanion(table, assignment);
+        }
+        void toCompanion(const char16_t* table, const QString& assignment)
+        {
+            for (auto& [name, sets] : companions)
+                if (name == table) {
+                    sets << assignment;
+                    return;
+                }
+            companions.push_back({table, QStringList{assignment}});
+        }
+    };
+
+    QString assignment(const QString& column, const QString& value) const
     {
-        exec(QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") + column + QStringLiteral(" = ") +
-             quoted(value) + QStringLiteral(" Where PartID = ") + num(partId));
+        return column + QStringLiteral(" = ") + value;
     }
 
     // One refresh of a stored row in one brand's tables. Answers whether a price
-    // statement reached a row of the parts table, so that there is a price to read back.
+    // was written to a row of the parts table, so that there is a price to read back.
     bool refresh(const PartRow& row, const BrandTables& tables)
     {
-        const qint32 id = row.partId;
-        const QString idText = num(id);
+        const QString id = num(row.partId);
         const Companions& companions = *t_.companions;
+        Assignments a;
 
         if (t_.partNoBrand && s_.strBrandName == str(t_.partNoBrand)) {
-            setText(tables, QStringLiteral("PartNO"), v_.partNo, id);
-            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set AltNO = ") + quoted(v_.partNo) +
-                 QStringLiteral(" Where AltID = ") + idText);
-            exec(QStringLiteral("Update Pta_Doc Set PartNO = ") + quoted(v_.partNo) +
-                 QStringLiteral(" Where PartID = ") + idText);
+            a.parts << assignment(QStringLiteral("PartNO"), quoted(v_.partNo));
+            a.alt << assignment(QStringLiteral("AltNO"), quoted(v_.partNo));
+            a.toCompanion(u"Pta_Doc", assignment(QStringLiteral("PartNO"), quoted(v_.partNo)));
         }
-
+        bool thaiName = false;
         if (row.upRec == 0) {
             if (t_.writesAltNo && !isBlank(v_.altNo[0]))
-                setText(tables, QStringLiteral("lAtNO"), v_.altNo[0], id);
+                a.parts << assignment(QStringLiteral("lAtNO"), quoted(v_.altNo[0]));
             if (s_.intUpdateNames == 1) {
-                if (!isBlank(v_.eName))
-                    writeName(true, id, tables);
-                if (!isBlank(v_.tName))
-                    writeName(false, id, tables);
+                if (!isBlank(v_.eName)) {
+                    addNameExtras(true, a.parts);
+                    a.parts << assignment(QStringLiteral("EName"), quoted(v_.eName));
+                    a.toCompanions(companions.eName, assignment(QStringLiteral("EName"), quoted(v_.eName)));
+                }
+                if (!isBlank(v_.tName)) {
+                    thaiName = true;
+                    addNameExtras(false, a.parts);
+                    a.parts << assignment(QStringLiteral("TName"), quoted(v_.tName));
+                    a.toCompanions(companions.tName, assignment(QStringLiteral("TName"), quoted(v_.tName)));
+                }
                 const QString& model = modelText();
                 if (!isBlank(model)) {
-                    setText(tables, QStringLiteral("Model"), model, id);
-                    copyToCompanions(companions.model, QStringLiteral("Model"), model, id, tables);
+                    a.parts << assignment(QStringLiteral("Model"), quoted(model));
+                    a.toCompanions(companions.model, assignment(QStringLiteral("Model"), quoted(model)));
                 }
                 if (!isBlank(v_.description))
-                    setText(tables, QStringLiteral("Description"), v_.description, id);
+                    a.parts << assignment(QStringLiteral("Description"), quoted(v_.description));
                 if (!isBlank(v_.import))
-                    setText(tables, QStringLiteral("Import"), v_.import, id);
+                    a.parts << assignment(QStringLiteral("Import"), quoted(v_.import));
             }
         }
-
         const bool priceTexts = writesPriceTexts();
-        qint64 pricedRows = 0;
         if (!v_.price.isZero()) {
-            const QString p = v_.price.toString();
-            pricedRows += execCounted(QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") +
-                                      str(t_.priceColumn) + QStringLiteral(" = ") + p +
-                                      QStringLiteral(" Where PartID = ") + idText);
-            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set APrice = ") + p +
-                 QStringLiteral(" Where AltID = ") + idText);
+            a.parts << assignment(str(t_.priceColumn), v_.price.toString());
+            a.alt << assignment(QStringLiteral("APrice"), v_.price.toString());
             if (companions.price)
-                exec(QStringLiteral("Update ") + str(companions.price) + QStringLiteral(" Set Price = ") + p +
-                     companionKey(id, tables));
+                a.toCompanion(companions.price, assignment(QStringLiteral("Price"), v_.price.toString()));
         }
         if (priceTexts && !isBlank(v_.disPrice))
-            setText(tables, QStringLiteral("DisPrice"), v_.disPrice, id);
+            a.parts << assignment(QStringLiteral("DisPrice"), quoted(v_.disPrice));
         if (!v_.sale.isZero()) {
-            const QString sale = v_.sale.toString();
-            pricedRows += execCounted(QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") +
-                                      str(t_.saleColumn) + QStringLiteral(" = ") + sale +
-                                      QStringLiteral(" Where PartID = ") + idText);
+            a.parts << assignment(str(t_.saleColumn), v_.sale.toString());
             if (companions.altSale)
-                exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set ") + str(companions.altSale) +
-                     QStringLiteral(" = ") + sale + QStringLiteral(" Where AltID = ") + idText);
-            if (companions.dropUndiscountedSales)
-                exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + idText +
-                     QStringLiteral(" And Discount = 0 And Price > 0"));
+                a.alt << assignment(str(companions.altSale), v_.sale.toString());
         }
         if (priceTexts && !isBlank(v_.disSale))
-            setText(tables, QStringLiteral("DisSale"), v_.disSale, id);
-        return pricedRows > 0;
+            a.parts << assignment(QStringLiteral("DisSale"), quoted(v_.disSale));
+
+        qint64 partRows = 0;
+        if (!a.parts.isEmpty()) {
+            s_.strSQL = QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") +
+                        a.parts.join(QStringLiteral(", ")) + QStringLiteral(" Where PartID = ") + id;
+            if (thaiName && t_.checksConnection && s_.shop().state() != db::StateOpen && s_.ui)
+                s_.ui->showMessage(QStringLiteral("cnADO2 ไม่เปิด"), MessageStyle::Plain);
+            partRows = exec(s_.strSQL);
+        }
+        for (const auto& [table, sets] : a.companions) {
+            QString key = QStringLiteral(" Where PartID = ") + id;
+            if (t_.companions->keyedByBrand)
+                key += QStringLiteral(" And BrandID = ") + num(tables.brandId);
+            exec(QStringLiteral("Update ") + str(table) + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
+                 key);
+        }
+        if (!a.alt.isEmpty())
+            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set ") + a.alt.join(QStringLiteral(", ")) +
+                 QStringLiteral(" Where AltID = ") + id);
+        if (!v_.sale.isZero() && companions.dropUndiscountedSales)
+            exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + id +
+                 QStringLiteral(" And Discount = 0 And Price > 0"));
+        const bool priced = !v_.price.isZero() || !v_.sale.isZero();
+        return priced && partRows > 0;
     }
 
     // The row goes to PriceList, number before kind, the texts as passed.
@@ -443,7 +439,7 @@ private:
         values << quoted(v_.description) << quoted(v_.import) << v_.price.toString() << quoted(v_.disPrice)
                << v_.sale.toString() << quoted(v_.disSale);
         const qint64 added =
-            execCounted(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
+            exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
                         QStringLiteral(" )"));
         if (added != 1)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));

@@ -119,9 +119,14 @@ TEST_F(TransferTest, ProgressTextAndSnapshotOfTheBoxes)
 {
     // An edit made while the window lets events through does not reach the
     // connections of the transfer under way.
-    ui.onEvents = [&] { ui.inputs.shopFilePath = dir.file(QStringLiteral("elsewhere.mdb")); };
+    QStringList shown;
+    ui.onEvents = [&] {
+        shown << ui.progressText;
+        ui.inputs.shopFilePath = dir.file(QStringLiteral("elsewhere.mdb"));
+    };
     EXPECT_EQ(click(), QList<Message>{G});
-    EXPECT_EQ(ui.progressText, messages::moving(QStringLiteral("VADUDA")));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), messages::moving(QStringLiteral("VADUDA")));
     EXPECT_TRUE(s.cnADO2->connectionString().contains(shop));
 }
 

@@ -155,7 +155,8 @@ TEST(Window, UpDateButtonRunsATransfer)
     control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(shown, (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
-    EXPECT_EQ(text(w, "txtQTY"), messages::moving(QStringLiteral("VADUDA")));
+    // The whole transfer ran: the check's closing text is the last one shown.
+    EXPECT_EQ(text(w, "txtQTY"), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 

@@ -46,15 +46,16 @@ TEST(Connections, StringsAsBuilt)
     EXPECT_EQ(ShopAccessConnectionString(in, QStringLiteral("shoppw")),
               QStringLiteral("driver={Microsoft Access Driver (*.mdb, *.accdb)};dbq=/d/Zentavo.accdb;"
                              "UID=admin;PWD=shoppw"));
-    // The SQL boxes go in as they stand, blanks included.
+    // The SQL boxes go in as they stand, blanks included: a blank at either end is
+    // braced so that the driver does not drop it.
     EXPECT_EQ(ShopSqlConnectionString(in),
-              QStringLiteral("driver={SQL Server};server= srv ;uid=sa;pwd=p w;database=QOM_New;"));
+              QStringLiteral("driver={SQL Server};server={ srv };uid=sa;pwd=p w;database=QOM_New;"));
 
     // A box cannot add keys to the string.
     in.database = QStringLiteral("x;driver={Other}");
     in.password = QStringLiteral("a}b");
     EXPECT_EQ(ShopSqlConnectionString(in),
-              QStringLiteral("driver={SQL Server};server= srv ;uid=sa;pwd={a}}b};database={x;driver={Other}}};"));
+              QStringLiteral("driver={SQL Server};server={ srv };uid=sa;pwd={a}}b};database={x;driver={Other}}};"));
     in.shopFilePath = QStringLiteral("/d/a;PWD=x.mdb");
     EXPECT_EQ(ShopAccessConnectionString(in, QString()),
               QStringLiteral("driver={Microsoft Access Driver (*.mdb)};dbq={/d/a;PWD=x.mdb};UID=admin;PWD="));

@@ -62,3 +62,20 @@ TEST(Settings, FileOthersCanReadIsRefusedByName)
         }
     }
 }
+
+TEST(Settings, FileOthersCanWriteIsRefusedByName)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("secrets.ini"));
+    for (QFile::Permissions extra :
+         {QFile::Permissions(QFile::WriteGroup), QFile::Permissions(QFile::WriteOther)}) {
+        writeFile(path, "ShopFilePassword=secret-value\n", QFile::ReadOwner | QFile::WriteOwner | extra);
+        try {
+            loadSecrets(path);
+            ADD_FAILURE() << "a file others can write was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("secret-value")));
+        }
+    }
+}

@@ -165,7 +165,13 @@ TEST(ConnectionStrings, OdbcValueCannotAddKeys)
         QString expected;
     } cases[] = {
         {QStringLiteral("plain"), QStringLiteral("plain")},
-        {QStringLiteral(" blanks kept "), QStringLiteral(" blanks kept ")},
+        {QStringLiteral(" blanks kept "), QStringLiteral("{ blanks kept }")},
+        {QStringLiteral("lead"), QStringLiteral("lead")},
+        {QStringLiteral(" lead"), QStringLiteral("{ lead}")},
+        {QStringLiteral("trail "), QStringLiteral("{trail }")},
+        {QStringLiteral("in side"), QStringLiteral("in side")},
+        {QStringLiteral(" "), QStringLiteral("{ }")},
+        {QString(), QString()},
         {QStringLiteral("x;database=other"), QStringLiteral("{x;database=other}")},
         {QStringLiteral("a}b"), QStringLiteral("{a}}b}")},
         {QStringLiteral("{x}"), QStringLiteral("{{x}}}")},

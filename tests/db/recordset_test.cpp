@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 
 #include <limits>
+#include <optional>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -69,6 +70,44 @@ TEST_P(RecordsetTest, WholeNumbersRaiseOnOverflow)
     rs.open(QStringLiteral("Select ID From T Where Name = 'huge'"), cn);
     EXPECT_THROW(rs.field(0).asInt32(), OverflowError);
     EXPECT_EQ(rs.field(0).asInt64(), 5000000000LL);
+}
+
+TEST_P(RecordsetTest, IdsAreWholeNumbersOnly)
+{
+    struct Case {
+        QVariant id;    // stored in column ID (a number column)
+        QVariant text;  // stored in column Name (a text column)
+        std::optional<qint32> expected;  // nullopt: an error
+    };
+    const Case cases[] = {
+        {7, {}, 7},
+        {-3, {}, -3},
+        {4.5, {}, std::nullopt},
+        {4.0, {}, 4},
+        {{}, QStringLiteral(" 4"), 4},
+        {{}, QStringLiteral("4.5"), std::nullopt},
+        {{}, QStringLiteral("4x"), std::nullopt},
+        {qint64(5000000000), {}, std::nullopt},
+    };
+    createTables(path_, {QStringLiteral("W(ID Long, Name Text(40))")});
+    for (const Case& c : cases)
+        execSql(path_, QStringLiteral("INSERT INTO W VALUES (?, ?)"), {c.id, c.text});
+    db::Connection cn;
+    open(cn);
+    db::Recordset rs;
+    rs.open(QStringLiteral("Select ID, Name From W"), cn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.id.toString() + u'/' + c.text.toString()).toStdString());
+        ASSERT_FALSE(rs.eof());
+        const db::Field f = rs.field(c.id.isNull() ? 1 : 0);
+        if (c.expected)
+            EXPECT_EQ(f.asWholeInt32(), *c.expected);
+        else
+            EXPECT_THROW(f.asWholeInt32(), morvane::Error);
+        rs.moveNext();
+    }
+    rs.open(QStringLiteral("Select Name From W Where ID = 7"), cn);
+    EXPECT_THROW(rs.field(0).asWholeInt32(), InvalidUseOfNull);
 }
 
 TEST_P(RecordsetTest, WalkSeesEveryRowOnceWhileRowsReadAreDeleted)

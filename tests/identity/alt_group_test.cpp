@@ -156,13 +156,47 @@ TEST(AltGroups, ReadersAnswerZeroWithoutTheirTablesOrBrand)
     EXPECT_EQ(OpenAltMembers(db.s, 7, 5), 1);
     EXPECT_TRUE(db.s.rsFind.isOpen());
     db.s.rsFind.close();
-    // No Fac table: the readers fail quietly and the save goes on without links.
+    // No Fac table: called on their own, the readers fail quietly.
     EXPECT_EQ(CountFacLinks(db.s, 7, 5), 0);
     EXPECT_EQ(OpenFacLinks(db.s, 7, 5), 0);
     EXPECT_FALSE(db.s.rsFind.isOpen());
-    SaveAltGroup(db.s, 5, 0, 0, 0, 0, 0);
-    EXPECT_EQ(db.pairs(QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")), (Pairs{{5, 8}, {8, 5}}));
-    EXPECT_EQ(queryValue(db.path, QStringLiteral("SELECT count(*) FROM FacD7")).toInt(), 0);
+}
+
+TEST(AltGroups, AReadThatFailsWithinASaveReachesTheCallerAndLosesNoLink)
+{
+    struct Case {
+        const char* what;
+        const char* drop;  // the table whose absence makes a read of the save fail
+    };
+    const Case cases[] = {
+        {"the Fac links cannot be read", "Fac"},
+        {"the partners cannot be read", "Pta7"},
+    };
+    const Pairs groups = {{5, 8}, {8, 5}, {6, 0}};
+    const Pairs links = {{5, 100}, {8, 100}, {6, 101}};
+    for (bool optAccess : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") + c.what);
+            ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
+            db.insert(QStringLiteral("Pta7"), {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {8, QStringLiteral("C")}});
+            db.insert(QStringLiteral("Fac"), {{100}, {101}});
+            Rows groupRows, linkRows;
+            for (const Pair& g : groups)
+                groupRows << Row{0, g.first, g.second};
+            for (const Pair& l : links)
+                linkRows << Row{0, l.first, l.second};
+            db.insert(QStringLiteral("AltG7"), groupRows);
+            db.insert(QStringLiteral("FacD7"), linkRows);
+            db.exec(QStringLiteral("DROP TABLE ") + QString::fromUtf8(c.drop));
+
+            db.s.shop().beginTrans();
+            EXPECT_ANY_THROW(SaveAltGroupByVersion(db.s, 5, 6, 0, 0, 0, 0));
+            db.s.shop().rollbackTrans();
+            EXPECT_FALSE(db.s.rsFind.isOpen());
+            EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, AltID FROM AltG7"))), sorted(groups));
+            EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, FacID FROM FacD7"))), sorted(links));
+        }
+    }
 }
 
 TEST(AltGroups, AFailingStatementOfASaveReachesTheCaller)

@@ -47,8 +47,10 @@ TEST(Counters, BothFormsHandOutTheSameIdsAndStoreTheSameRows)
             SCOPED_TRACE(c.name);
             EXPECT_EQ(GetNextID(db.s, QString::fromUtf8(c.name)), c.expected);
             EXPECT_FALSE(db.s.rsFind.isOpen());
-            // The Access form writes through the recordset, so its last statement is the select.
-            EXPECT_EQ(db.s.strSQL.startsWith(u"Select"), optAccess);
+            // The ID handed out is stored at once, in the counter's one row.
+            EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT LastID FROM LastID WHERE NameID = ?"),
+                                {QString::fromUtf8(c.name)}),
+                      Rows{{c.expected}});
         }
         EXPECT_EQ(counterRows(db), expected);
     }
@@ -64,6 +66,7 @@ TEST(Counters, FailuresAnswerZeroLeaveTheRowAsItWasAndLetTheWorkGoOn)
     const std::vector<Case> cases = {
         {"empty value", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), QVariant()}}},
         {"value at the top of the range", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), 2147483647}}},
+        {"value that is not a whole number", {shop::lastIdTable()}, {{QStringLiteral("Pta7"), 4.5}}},
         {"no LastID table", {QStringLiteral("Other(A Long)")}, {}},
     };
     for (bool optAccess : {true, false}) {

@@ -104,3 +104,39 @@ TEST(Reorganise, AFailureHalfWayLeavesTheGroupInHandAsItWas)
               sorted({{9, 10}, {10, 9}, {5, 6}, {5, 7}, {6, 5}, {7, 5}}));
     EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, 0 FROM AltGX"))), sorted({{5, 0}, {5, 0}, {6, 0}, {7, 0}}));
 }
+
+TEST(Reorganise, AGroupRowItCannotTakeOutEndsThePassWithAnError)
+{
+    struct Case {
+        const char* what;
+        Pairs stored;      // AltG7 rows
+        QString setup;     // statement run on the file first
+        QString named;     // what the error names
+    };
+    const Case cases[] = {
+        {"a PartID that is not a whole number", {{5, 6}, {6, 5}}, QStringLiteral("UPDATE AltG7 SET PartID = 5.5 WHERE PartID = 5"),
+         QStringLiteral("5.5")},
+        {"a work row the delete does not match", {{9, 0}},
+         QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON AltGX WHEN OLD.PartID = 9 BEGIN SELECT RAISE(IGNORE); END"),
+         QStringLiteral("PartID 9")},
+    };
+    for (bool optAccess : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") + c.what);
+            ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
+            db.insert(QStringLiteral("Pta7"), {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {9, QStringLiteral("C")}});
+            db.insert(QStringLiteral("AltG7"), altGRows(c.stored));
+            db.exec(c.setup);
+            const Rows before = queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid"));
+            try {
+                ReorganiseAltGroupsByVersion(db.s);
+                ADD_FAILURE() << "the pass ended without an error";
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+            }
+            // What the error path does: the group in hand is left as it was.
+            db.s.shop().rollbackTrans();
+            EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")), before);
+        }
+    }
+}

@@ -51,8 +51,8 @@ const char* const kP48 =                                    // 43
     "i:UpRec n:PartID t:Kind t:FPartNO t:PartNO t t t:lAtNO t t:EName t:IndTName t:TName t:Description "
     "t:Model t t:Import t c:Price t:DisPrice c:Sale t:DisSale n n n b b " TAIL17;
 const char* const kP49 =                                    // 27
-    "i:UpRec n:PartID t:Kind t:FPartNO t:PartNO t t t:lAtNO t t:EName t:IndTName t:TName t:Description "
-    "t:Model t t:Import t c:Price t:DisPrice c:Sale t:DisSale t n n*4";
+    "n n:PartID t:Kind t:FPartNO t:PartNO t t t:lAtNO t t:EName t:IndTName t:TName t:Description "
+    "t:Model t t:Import t c:Price t:DisPrice c:Sale t:DisSale t n i:UpRec n*3";
 const char* const kP64 =                                    // 36
     "i:UpRec n n:PartID t:Kind t:FPartNO t:PartNO t t:lAtNO t t t:EFind t:EName t:TFind t:TName "
     "t:Description t:Model t t:Import c:Price n c:Sale n n t n*5 t t n*3 t t";

@@ -61,6 +61,7 @@ TEST(IndexLetter, FirstCharacterOfSortForm) {
     const TextCase cases[] = {
         {u"เบรก", u"บ"}, {u"ไฟหน้า", u"ฟ"}, {u"ABC", u"A"},
         {u"เ", u"เ"},   {u"  เบรก", u"บ"}, {u"   ", u""},
+        {u"\U0001F697 car", u"\U0001F697"}, {u"  \U0001F697", u"\U0001F697"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(S(c.in).toStdString());

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <optional>
+
 using namespace morvane;
 using namespace morvane::test;
 
@@ -165,30 +167,46 @@ TEST(RepairTool, StopsWithoutChangingWhatItCannotRepair)
 {
     struct Case {
         const char* what;
-        QString setup;     // statement run on the file first
-        Stored expected;
-        QString message;   // part of the text on standard error
+        QString setup;                   // statement run on the file first
+        std::optional<Stored> expected;  // nullopt: as it stood after the setup
+        QStringList messages;            // parts of the text on standard error
     };
     const std::vector<Case> cases = {
         // The second part fails half way: the first stays removed, the second keeps all its rows.
         {"failure half way",
          QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON AltG7 WHEN OLD.PartID = 9 BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-         {{3, 5, 6, 8, 9}, {3, 5, 6, 8, 9}, sorted({{5, 3}, {3, 5}, {6, 9}, {9, 6}, {6, 0}}), {{4, 100}}, 20, 3},
-         QStringLiteral("Parts removed before the error: 4.")},
+         Stored{{3, 5, 6, 8, 9}, {3, 5, 6, 8, 9}, sorted({{5, 3}, {3, 5}, {6, 9}, {9, 6}, {6, 0}}), {{4, 100}}, 20, 3},
+         {QStringLiteral("The removal of part 6 failed: part 6 keeps all its rows."),
+          QStringLiteral("Parts removed before the error: 4.")}},
+        // A PartID read as 4 whose row the delete cannot match would come back on every turn.
+        {"a part the delete does not remove",
+         QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Pta7 WHEN OLD.PartID = 4 BEGIN SELECT RAISE(IGNORE); END"),
+         std::nullopt,
+         {QStringLiteral("PartID 4"), QStringLiteral("The removal of part 4 failed"),
+          QStringLiteral("Parts removed before the error: none.")}},
+        {"a PartID that is not a whole number", QStringLiteral("UPDATE Pta7 SET PartID = 4.5 WHERE PartID = 4"),
+         std::nullopt, {QStringLiteral("4.5"), QStringLiteral("Parts removed before the error: none.")}},
+        {"the counter cannot be set",
+         QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON LastID BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+         Stored{{3, 5, 8, 9}, {3, 5, 8, 9}, sorted({{5, 3}, {3, 5}}), {{4, 100}}, 20, 3},
+         {QStringLiteral("The update of the counter Pta7 failed."),
+          QStringLiteral("Parts removed before the error: 4, 6.")}},
         {"brand-code database", QStringLiteral("UPDATE System SET Ver = 'P.68 (Bar)'"), kBefore,
-         QStringLiteral("version P.68 (Bar)")},
+         {QStringLiteral("version P.68 (Bar)")}},
         {"unknown version", QStringLiteral("UPDATE System SET Ver = 'V.99'"), kBefore,
-         QStringLiteral("กำหนด Vertion ของฐานข้อมูลผิด")},
+         {QStringLiteral("กำหนด Vertion ของฐานข้อมูลผิด")}},
         {"brand not found", QStringLiteral("DELETE FROM Brand WHERE BrandID = 7"), kBefore,
-         QStringLiteral("ไม่สามารถหา Files ")},
+         {QStringLiteral("ไม่สามารถหา Files ")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ToolShop shop;
         execSql(shop.path(), c.setup);
+        const Stored before = shop.stored();
         const Result r = shop.run({QStringLiteral("--shop-file"), shop.path()});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-        EXPECT_EQ(shop.stored(), c.expected);
+        for (const QString& m : c.messages)
+            EXPECT_TRUE(r.err.contains(m)) << r.err.toStdString();
+        EXPECT_EQ(shop.stored(), c.expected.value_or(before));
     }
 }

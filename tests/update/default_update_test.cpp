@@ -8,24 +8,31 @@ using namespace morvane::test;
 
 namespace {
 
+// Columns that every layout of the default routine has; the layouts of the tags
+// that keep price texts add DisPrice and DisSale.
 const QString kPartColumns = QStringLiteral(
-    "PartID, Kind, PartNO, FPartNO, UpRec, lAtNO, EName, TName, IndTName, Model, Description, Import, Price, Sale, "
-    "DisPrice, DisSale");
+    "PartID, Kind, PartNO, UpRec, lAtNO, EName, TName, IndTName, Model, Description, Import, Price, Sale");
 
-Row storedPart(qint32 id, const char* kind, const char* number, const char* folded, int upRec)
+Row storedPart(qint32 id, const char* kind, const char* number, int upRec)
 {
-    return {id, u8(kind), u8(number), u8(folded), upRec, u8("old alt"), u8("old e"), u8("old t"), u8("old it"),
-            u8("old m"), u8("old d"), u8("old i"), 10, 9, u8("old dp"), u8("old ds")};
+    return {id, u8(kind), u8(number), upRec, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"),
+            u8("old d"), u8("old i"), 10, 9};
 }
 
-// Brand 7: two rows of K AB-100 (UpRec 0 and 1), the folded number stored as its
-// own part, the number under another kind, and a part stored with an empty number.
+bool keepsPriceTexts(const UpdateDb& db)
+{
+    return !db.rows(QStringLiteral("SELECT 1 FROM pragma_table_info('Pta7') WHERE name = 'DisPrice'")).isEmpty();
+}
+
+// Brand 7: two rows of K AB-100 (UpRec 0 and 1), the number without its dash as a
+// part of its own, the number under another kind, and a part with an empty number.
 void seed(UpdateDb& db)
 {
     db.insert(QStringLiteral("Pta7"), kPartColumns,
-              {storedPart(11, "K", "AB-100", "AB100", 0), storedPart(12, "K", "AB-100", "AB100", 1),
-               storedPart(13, "K", "AB100", "AB100", 0), storedPart(14, "J", "AB-100", "AB100", 0),
-               storedPart(15, "K", "", "", 0)});
+              {storedPart(11, "K", "AB-100", 0), storedPart(12, "K", "AB-100", 1), storedPart(13, "K", "AB100", 0),
+               storedPart(14, "J", "AB-100", 0), storedPart(15, "K", "", 0)});
+    if (keepsPriceTexts(db))
+        db.exec(QStringLiteral("UPDATE Pta7 SET DisPrice = 'old dp', DisSale = 'old ds'"));
     db.insert(QStringLiteral("Alt7"), QStringLiteral("AltID, APrice"), {{11, 10}, {12, 10}, {13, 10}, {14, 10}, {15, 10}});
     const Rows copies = {{11, 7, u8("old e"), u8("old t"), u8("old m")},
                          {12, 7, u8("old e"), u8("old t"), u8("old m")},
@@ -59,25 +66,33 @@ ListValues fullRow(const char* kind = "K", const char* number = "AB-100")
 Rows parts(const UpdateDb& db)
 {
     return db.rows(QStringLiteral("SELECT PartID, lAtNO, EName, TName, IndTName, Model, Description, Import, Price, "
-                                  "Sale, DisPrice, DisSale FROM Pta7 ORDER BY PartID"));
+                                  "Sale FROM Pta7 ORDER BY PartID"));
 }
+
+Rows priceTexts(const UpdateDb& db)
+{
+    return db.rows(QStringLiteral("SELECT PartID, DisPrice, DisSale FROM Pta7 ORDER BY PartID"));
+}
+
+const Rows kOldPriceTexts = {{11, u8("old dp"), u8("old ds")}, {12, u8("old dp"), u8("old ds")},
+                             {13, u8("old dp"), u8("old ds")}, {14, u8("old dp"), u8("old ds")},
+                             {15, u8("old dp"), u8("old ds")}};
 
 Row untouched(qint32 id)
 {
-    return {id, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 10, 9,
-            u8("old dp"), u8("old ds")};
+    return {id, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 10, 9};
 }
 
-Row pricedOnly(qint32 id, const char* disPrice = "old dp", const char* disSale = "old ds")
+Row pricedOnly(qint32 id)
 {
     return {id, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 120.5,
-            99.25, u8(disPrice), u8(disSale)};
+            99.25};
 }
 
-Row fullyRefreshed(qint32 id, const char* disPrice = "old dp", const char* disSale = "old ds")
+Row fullyRefreshed(qint32 id)
 {
     return {id, u8("N'1"), u8("Brake pad's"), u8("เบรก"), u8("บเรก"), u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P"),
-            120.5, 99.25, u8(disPrice), u8(disSale)};
+            120.5, 99.25};
 }
 
 }  // namespace
@@ -89,28 +104,34 @@ TEST(DefaultUpdate, RefreshesEveryStoredRowOfTheKindAndNumber)
         const char* tag;
         qint16 updateNames;
         Row row11;  // UpRec 0
-        Row row12;  // UpRec 1
     };
     const Row namesOff = {11, u8("N'1"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"),
-                          u8("old i"), 120.5, 99.25, u8("old dp"), u8("old ds")};
+                          u8("old i"), 120.5, 99.25};
+    // The layout of V.31 has no price texts: writing one would fail.
     const std::vector<Case> cases = {
-        {"V.31: no price texts", "V.31", 1, fullyRefreshed(11), pricedOnly(12)},
-        {"P.46 (Bar), a tag that keeps price texts: on every row", "P.46 (Bar)", 1,
-         fullyRefreshed(11, "ลด 10'", "x'y"), pricedOnly(12, "ลด 10'", "x'y")},
-        {"D.47 (Bar) with blanks around the tag", " D.47 (Bar) ", 1, fullyRefreshed(11, "ลด 10'", "x'y"),
-         pricedOnly(12, "ลด 10'", "x'y")},
-        {"names off: UpRec 0 still takes the replacement number", "V.31", 0, namesOff, pricedOnly(12)},
+        {"V.31", "V.31", 1, fullyRefreshed(11)},
+        {"P.46 (Bar), a tag that keeps price texts", "P.46 (Bar)", 1, fullyRefreshed(11)},
+        {"P.47001 (Bar)", "P.47001 (Bar)", 1, fullyRefreshed(11)},
+        {"D.47 (Bar) with blanks around the tag", " D.47 (Bar) ", 1, fullyRefreshed(11)},
+        {"names off: UpRec 0 still takes the replacement number", "V.31", 0, namesOff},
     };
+    // Both rows of K AB-100 take the price texts, whatever their UpRec.
+    const Rows newPriceTexts = {{11, u8("ลด 10'"), u8("x'y")}, {12, u8("ลด 10'"), u8("x'y")},
+                                {13, u8("old dp"), u8("old ds")}, {14, u8("old dp"), u8("old ds")},
+                                {15, u8("old dp"), u8("old ds")}};
     for (bool optAccess : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + c.what);
-            UpdateDb db(u8(c.tag), optAccess);
+            UpdateDb db(u8(c.tag).trimmed(), optAccess);
+            db.s.strVer = u8(c.tag);
             seed(db);
             db.s.intUpdateNames = c.updateNames;
             EXPECT_EQ(UpdatePart(db.s, fullRow()), 0);
             EXPECT_FALSE(db.s.rsFind.isOpen());
             EXPECT_FALSE(db.s.rsCheck.isOpen());
-            EXPECT_EQ(parts(db), (Rows{c.row11, c.row12, untouched(13), untouched(14), untouched(15)}));
+            EXPECT_EQ(parts(db), (Rows{c.row11, pricedOnly(12), untouched(13), untouched(14), untouched(15)}));
+            if (keepsPriceTexts(db))
+                EXPECT_EQ(priceTexts(db), newPriceTexts);
             EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
                       (Rows{{11, 120.5}, {12, 120.5}, {13, 10}, {14, 10}, {15, 10}}));
             EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
@@ -155,11 +176,10 @@ TEST(DefaultUpdate, BlankValuesAndZeroPricesLeaveStoredValues)
     const std::vector<Case> cases = {
         {"no price", "0", "0", untouched(11)},
         {"price alone", "120.5", "0",
-         {11, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 120.5, 9,
-          u8("old dp"), u8("old ds")}},
+         {11, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 120.5, 9}},
         {"sale alone", "0", "99.25",
-         {11, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 10, 99.25,
-          u8("old dp"), u8("old ds")}},
+         {11, u8("old alt"), u8("old e"), u8("old t"), u8("old it"), u8("old m"), u8("old d"), u8("old i"), 10,
+          99.25}},
     };
     for (bool optAccess : {true, false}) {
         for (const Case& c : cases) {
@@ -171,6 +191,7 @@ TEST(DefaultUpdate, BlankValuesAndZeroPricesLeaveStoredValues)
             v.models[1] = u8("  ");
             UpdatePart(db.s, v);
             EXPECT_EQ(parts(db).first(), c.row11);
+            EXPECT_EQ(priceTexts(db), kOldPriceTexts);
             EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, TName, Model FROM MovementStock WHERE PartID = 11 "
                                              "AND BrandID = 7")),
                       (Rows{{u8("old e"), u8("old t"), u8("old m")}}));

@@ -18,7 +18,8 @@ TEST(UpdateDispatch, ChoosesTheRoutineOfTheTrimmedTag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        UpdateDb db(u8(c.tag), true);
+        UpdateDb db(QStringLiteral("P.45 (Bar)"), true);
+        db.s.strVer = u8(c.tag);
         db.insert(QStringLiteral("Pta7"), QStringLiteral("PartID, Kind, PartNO, FPartNO, UpRec, Price, Sale, Price1"),
                   {{11, u8("K"), u8("AB-100"), u8("AB100"), 0, 10, 9, 10}});
         // The list writes the number without its dash: only a folded look-up finds it.

@@ -3,30 +3,58 @@
 
 #include "update_test_util.h"
 
+#include <stdexcept>
+
 using namespace morvane;
 using namespace morvane::test;
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "PartID, EName, EFind, TName, IndTName, TFind, Model, Description, Import, Price, Sale, Price1, Sale1, DisPrice, "
-    "DisSale");
+// Columns of every folded layout, then those of its family.
+const QString kColumns =
+    QStringLiteral("PartID, EName, TName, Model, Description, Import, Price, Sale");
 
-Row old(qint32 id)
+struct Layout {
+    const char* tag;
+    const char* extraColumns;
+    Row extraOld;
+};
+
+const std::vector<Layout> kLayouts = {
+    {"P.45 (Bar)", "EFind, TFind, Price1, Sale1", {u8("old ef"), u8("old tf"), 11, 8}},
+    {"P.64 (Bar)", "EFind, TFind", {u8("old ef"), u8("old tf")}},
+    {"P.65 (Bar)", "EFind, TFind", {u8("old ef"), u8("old tf")}},
+    {"P.48 (Bar)", "IndTName, DisPrice, DisSale", {u8("old it"), u8("old dp"), u8("old ds")}},
+    {"P.49 (Bar)", "IndTName, DisPrice, DisSale", {u8("old it"), u8("old dp"), u8("old ds")}},
+};
+
+const Layout& layoutOf(const QString& tag)
 {
-    return {id, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"), u8("old d"),
-            u8("old i"), 10, 9, 11, 8, u8("old dp"), u8("old ds")};
+    for (const Layout& l : kLayouts)
+        if (u8(l.tag) == tag)
+            return l;
+    throw std::invalid_argument("no layout");
+}
+
+QString columnsOf(const QString& tag)
+{
+    return kColumns + QStringLiteral(", ") + u8(layoutOf(tag).extraColumns);
+}
+
+Row old(const QString& tag, qint32 id)
+{
+    Row r{id, u8("old e"), u8("old t"), u8("old m"), u8("old d"), u8("old i"), 10, 9};
+    return r + layoutOf(tag).extraOld;
 }
 
 // K AB-1/2 (UpRec 0) and K AB12 (UpRec 1) fold to AB12; so does J AB 12; the
 // folded column of K AB-13 still holds its dash; one part has an empty number.
-void seed(UpdateDb& db)
+void seed(UpdateDb& db, const QString& tag)
 {
-    const QString columns = QStringLiteral("Kind, PartNO, FPartNO, UpRec, ") + kColumns;
-    auto row = [](qint32 id, const char* kind, const char* number, const char* folded, int upRec) {
-        Row r{u8(kind), u8(number), u8(folded), upRec};
-        r += old(id);
-        return r;
+    const QString columns = QStringLiteral("Kind, PartNO, FPartNO, UpRec, lAtNO, ") + columnsOf(tag);
+    auto row = [&](qint32 id, const char* kind, const char* number, const char* folded, int upRec) {
+        Row r{u8(kind), u8(number), u8(folded), upRec, u8("old alt")};
+        return r + old(tag, id);
     };
     db.insert(QStringLiteral("Pta7"), columns,
               {row(21, "K", "AB-1/2", "AB12", 0), row(22, "J", "AB 12", "AB12", 0), row(23, "K", "AB-13", "AB-13", 0),
@@ -53,9 +81,14 @@ ListValues fullRow(const char* kind, const char* number)
     return v;
 }
 
-Rows parts(const UpdateDb& db)
+Rows parts(const UpdateDb& db, const QString& tag)
 {
-    return db.rows(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Pta7 ORDER BY PartID"));
+    return db.rows(QStringLiteral("SELECT ") + columnsOf(tag) + QStringLiteral(" FROM Pta7 ORDER BY PartID"));
+}
+
+Rows oldParts(const QString& tag)
+{
+    return {old(tag, 21), old(tag, 22), old(tag, 23), old(tag, 24), old(tag, 25)};
 }
 
 using Routine = qint16 (*)(RunState&, const ListValues&);
@@ -69,23 +102,20 @@ struct Family {
 
 std::vector<Family> families()
 {
-    const Row searchTexts64 = {21, u8("Brake pad's"), u8("Brake pad's  AB1, CD'2"), u8("เบรก"), u8("old it"),
-                               u8("เบรก  AB1, CD'2"), u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P"), 120.5, 99.25, 11,
-                               8, u8("old dp"), u8("old ds")};
-    const Row prices64 = {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"),
-                          u8("old d"), u8("old i"), 120.5, 99.25, 11, 8, u8("old dp"), u8("old ds")};
-    const Row sortKey48 = {21, u8("Brake pad's"), u8("old ef"), u8("เบรก"), u8("บเรก"), u8("old tf"), u8("AB1, CD'2"),
-                           u8("หน้า 'F'"), u8("J'P"), 120.5, 99.25, 11, 8, u8("ลด 10'"), u8("x'y")};
-    const Row prices48 = {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"),
-                          u8("old d"), u8("old i"), 120.5, 99.25, 11, 8, u8("ลด 10'"), u8("x'y")};
+    const Row names21 = {21, u8("Brake pad's"), u8("เบรก"), u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P")};
+    const Row old25 = {25, u8("old e"), u8("old t"), u8("old m"), u8("old d"), u8("old i")};
+    const Row searchTexts = {u8("Brake pad's  AB1, CD'2"), u8("เบรก  AB1, CD'2")};
+    const Row listPrices = {120.5, 99.25};
+    const Row oldPrices = {10, 9};
+    const Row oldSearchTexts = {u8("old ef"), u8("old tf")};
+    const Row sortKey48 = names21 + listPrices + Row{u8("บเรก"), u8("ลด 10'"), u8("x'y")};
+    const Row prices48 = old25 + listPrices + Row{u8("old it"), u8("ลด 10'"), u8("x'y")};
     return {
-        {"P.45 (Bar)", UpdatePartP45,
-         {21, u8("Brake pad's"), u8("Brake pad's  AB1, CD'2"), u8("เบรก"), u8("old it"), u8("เบรก  AB1, CD'2"),
-          u8("AB1, CD'2"), u8("หน้า 'F'"), u8("J'P"), 10, 9, 120.5, 99.25, u8("old dp"), u8("old ds")},
-         {25, u8("old e"), u8("old ef"), u8("old t"), u8("old it"), u8("old tf"), u8("old m"), u8("old d"), u8("old i"),
-          10, 9, 120.5, 99.25, u8("old dp"), u8("old ds")}},
-        {"P.64 (Bar)", UpdatePartP64, searchTexts64, prices64},
-        {"P.65 (Bar)", UpdatePartP65, searchTexts64, prices64},
+        // P.45: Price1 and Sale1 take the prices, Price and Sale stay.
+        {"P.45 (Bar)", UpdatePartP45, names21 + oldPrices + searchTexts + listPrices,
+         old25 + oldPrices + oldSearchTexts + listPrices},
+        {"P.64 (Bar)", UpdatePartP64, names21 + listPrices + searchTexts, old25 + listPrices + oldSearchTexts},
+        {"P.65 (Bar)", UpdatePartP65, names21 + listPrices + searchTexts, old25 + listPrices + oldSearchTexts},
         {"P.48 (Bar)", UpdatePartP48, sortKey48, prices48},
         {"P.49 (Bar)", UpdatePartP49, sortKey48, prices48},
     };
@@ -99,9 +129,10 @@ TEST(FoldedUpdate, FindsTheFoldedNumberOfTheKindAndRefreshesEachRow)
         for (const Family& f : families()) {
             SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + f.tag);
             UpdateDb db(u8(f.tag), optAccess);
-            seed(db);
+            seed(db, u8(f.tag));
             EXPECT_EQ(f.routine(db.s, fullRow("K", "AB 1-2")), 0);
-            EXPECT_EQ(parts(db), (Rows{f.row21, old(22), old(23), old(24), f.row25}));
+            EXPECT_EQ(parts(db, u8(f.tag)),
+                      (Rows{f.row21, old(u8(f.tag), 22), old(u8(f.tag), 23), old(u8(f.tag), 24), f.row25}));
             // The number table and SPG take the list price in every layout, P.45 included.
             EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
                       (Rows{{21, 120.5}, {25, 120.5}}));
@@ -118,7 +149,7 @@ TEST(FoldedUpdate, ABlankKindMatchesTheFoldedNumberUnderAnyKind)
     for (const Family& f : families()) {
         SCOPED_TRACE(f.tag);
         UpdateDb db(u8(f.tag), true);
-        seed(db);
+        seed(db, u8(f.tag));
         f.routine(db.s, listRow(QString(), u8("AB/12"), QString(), u8("7")));
         const QString sale = f.routine == UpdatePartP45 ? QStringLiteral("Sale1") : QStringLiteral("Sale");
         EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID FROM Pta7 WHERE %1 = 7 ORDER BY PartID").arg(sale)),
@@ -132,12 +163,12 @@ TEST(FoldedUpdate, StagesAPartNotFoundWithItsOwnNumber)
         for (const Family& f : families()) {
             SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + f.tag);
             UpdateDb db(u8(f.tag), optAccess);
-            seed(db);
+            seed(db, u8(f.tag));
             // AB-13 is stored, but its folded column still holds the dash.
             f.routine(db.s, fullRow("K", "AB-13"));
             EXPECT_EQ(db.rows(QStringLiteral("SELECT BrandID, PartNO, Kind, DisPrice, DisSale FROM PriceList")),
                       (Rows{{7, u8("AB-13"), u8("K"), u8("ลด 10'"), u8("x'y")}}));
-            EXPECT_EQ(parts(db), (Rows{old(21), old(22), old(23), old(24), old(25)}));
+            EXPECT_EQ(parts(db, u8(f.tag)), oldParts(u8(f.tag)));
         }
     }
 }
@@ -148,9 +179,9 @@ TEST(FoldedUpdate, ANumberOfSeparatorsOnlyNamesNoPart)
         for (const char* kind : {"K", ""}) {
             SCOPED_TRACE(std::string(f.tag) + ", kind \"" + kind + "\"");
             UpdateDb db(u8(f.tag), true);
-            seed(db);
+            seed(db, u8(f.tag));
             f.routine(db.s, fullRow(kind, "- / -"));
-            EXPECT_EQ(parts(db), (Rows{old(21), old(22), old(23), old(24), old(25)}));
+            EXPECT_EQ(parts(db, u8(f.tag)), oldParts(u8(f.tag)));
             EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
         }
     }
@@ -175,7 +206,7 @@ TEST(FoldedUpdate, SearchTextsHoldTheNameAloneOrWithTheModelTrimmed)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(tag) + ", " + c.what);
             UpdateDb db(u8(tag), true);
-            seed(db);
+            seed(db, u8(tag));
             ListValues v = fullRow("K", "AB12");
             v.models = {};
             for (size_t k = 0; k < c.models.size(); ++k)
@@ -190,12 +221,12 @@ TEST(FoldedUpdate, SearchTextsHoldTheNameAloneOrWithTheModelTrimmed)
 TEST(FoldedUpdate, BlankNamesKeepNameAndSearchText)
 {
     UpdateDb db(QStringLiteral("P.65 (Bar)"), true);
-    seed(db);
+    seed(db, QStringLiteral("P.65 (Bar)"));
     ListValues v = listRow(u8("K"), u8("AB12"));
     v.models[0] = u8("NEW");
     UpdatePartP65(db.s, v);
-    EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, EFind, TName, TFind, IndTName, Model FROM Pta7 WHERE PartID = 21")),
-              (Rows{{u8("old e"), u8("old ef"), u8("old t"), u8("old tf"), u8("old it"), u8("NEW")}}));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT EName, EFind, TName, TFind, Model FROM Pta7 WHERE PartID = 21")),
+              (Rows{{u8("old e"), u8("old ef"), u8("old t"), u8("old tf"), u8("NEW")}}));
 }
 
 TEST(FoldedUpdate, PriceTextsOfP48AndP49ReachEveryRowWithoutAPrice)
@@ -204,7 +235,7 @@ TEST(FoldedUpdate, PriceTextsOfP48AndP49ReachEveryRowWithoutAPrice)
         for (const char* tag : {"P.48 (Bar)", "P.49 (Bar)"}) {
             SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + tag);
             UpdateDb db(u8(tag), optAccess);
-            seed(db);
+            seed(db, u8(tag));
             ListValues v = listRow(u8("K"), u8("AB12"));
             v.disPrice = u8("ถูก");
             UpdatePartWith(db.s, findVersion(u8(tag))->update, v);

@@ -1,6 +1,5 @@
 #pragma once
-// A shop file of one version tag with the tables the update step writes, a run
-// state opened on it as a transfer opens it (the Access option through the file
+// A shop file of one version tag (the shared layouts), a run state opened on it as a transfer opens it (the Access option through the file
 // driver, the SQL option through the ODBC driver manager), and list rows to apply.
 //
 // Rows are inserted and read by column name, so the tests hold whatever the
@@ -55,13 +54,11 @@ public:
     QString gridText(int, int) const override { return {}; }
 };
 
-// The shop file of a tag for the brand and the further brands of the brand-code scheme.
-void createUpdateShop(const QString& path, const QString& tag, qint32 brandId, const QList<qint32>& otherBrands);
-
 class UpdateDb {
     TempDir dir_;
 
 public:
+    // The shop of `tag`; strVer holds `tag` until a test sets it otherwise.
     UpdateDb(const QString& tag, bool optAccess, qint32 brandId = 7, const QList<qint32>& otherBrands = {});
 
     // Inserts rows naming their columns: insert("Pta7", "PartID, Kind, PartNO", {{1, "K", "A-1"}}).

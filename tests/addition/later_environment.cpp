@@ -1,0 +1,7 @@
+// One application object for the whole run.
+
+#include "app_environment.h"
+
+#include <QCoreApplication>
+
+MORVANE_TEST_APPLICATION(QCoreApplication, "addition_later_tests")
