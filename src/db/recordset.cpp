@@ -11,6 +11,8 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace morvane::db {
 
@@ -104,92 +106,52 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
 {
     close();
     connection.requireOpen();
-    if (openKeyset(sql, connection, params))
-        return;
-    auto q = std::make_unique<QSqlQuery>(connection.database());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (connection.engine() == Engine::Odbc) {
-        ok = connection.prepareWithTimeout(*q, sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
+    const auto run = [&](const QString& text) {
+        auto q = std::make_unique<QSqlQuery>(connection.database());
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ok;
+        if (connection.engine() == Engine::Odbc) {
+            ok = connection.prepareWithTimeout(*q, text);
+            if (ok) {
+                bindAll(*q, params);
+                ok = q->exec();
+            }
+        } else if (params.isEmpty()) {
+            ok = q->exec(text);
+        } else {
+            ok = q->prepare(text);
+            if (ok) {
+                bindAll(*q, params);
+                ok = q->exec();
+            }
         }
-    } else if (params.isEmpty()) {
-        ok = q->exec(sql);
-    } else {
-        ok = q->prepare(sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
+        return std::pair{std::move(q), ok};
+    };
+    // A select of plain columns of one table also takes each row's key, after the
+    // columns asked for; one the key cannot be taken of (a view, say) runs as it stands.
+    QStringList keyColumns;
+    std::unique_ptr<QSqlQuery> q;
+    bool ok = false;
+    if (const auto parts = keysetSelect(sql)) {
+        keyColumns = keyColumnsOf(connection, parts->table);
+        if (!keyColumns.isEmpty()) {
+            std::tie(q, ok) = run(QStringLiteral("SELECT %1, %2 FROM %3 %4")
+                                      .arg(parts->columns, keyColumns.join(QStringLiteral(", ")), parts->table,
+                                           parts->tail));
+            if (!ok)
+                keyColumns.clear();
         }
     }
+    if (!ok)
+        std::tie(q, ok) = run(sql);
     if (!ok)
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
     if (!q->isSelect())
         throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
     query_ = std::move(q);
-    sql_ = sql;
-    params_ = params;
-    connection_ = &connection;
-    connection.attach(this);
-    edit_ = Edit::None;
-    table_.clear();
-    try {
-        fetch();
-    } catch (...) {
-        close();
-        throw;
-    }
-}
-
-bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVariantList& params)
-{
-    const auto parts = keysetSelect(sql);
-    if (!parts)
-        return false;
-    const QStringList keyColumns = keyColumnsOf(connection, parts->table);
-    if (keyColumns.isEmpty())
-        return false;
-    // The keys of the selected rows, in query order. A select the key cannot be
-    // taken of (a view, say) is walked as it stands.
-    QSqlQuery keyQuery(connection.database());
-    keyQuery.setForwardOnly(true);
-    const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
-                               .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
-    if (!keyQuery.prepare(keySql))
-        return false;
-    bindAll(keyQuery, params);
-    if (!keyQuery.exec())
-        return false;
-    std::vector<QVariantList> keys;
-    while (keyQuery.next()) {
-        QVariantList key;
-        for (int i = 0; i < keyColumns.size(); ++i)
-            key << keyQuery.value(i);
-        keys.push_back(std::move(key));
-    }
-    if (keyQuery.lastError().isValid())
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyQuery.lastError()), sql));
-    keyQuery.finish();
-
-    QStringList byKey;
-    for (const QString& k : keyColumns)
-        byKey << k + QStringLiteral(" = ?");
-    auto rowQuery = std::make_unique<QSqlQuery>(connection.database());
-    rowQuery->setForwardOnly(true);
-    rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
-    if (!rowQuery->prepare(rowSql))
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
-
-    rowQuery_ = std::move(rowQuery);
-    keys_ = std::move(keys);
     keyColumns_ = keyColumns;
-    position_ = 0;
-    keyset_ = true;
+    count_ = -1;
     sql_ = sql;
     params_ = params;
     connection_ = &connection;
@@ -202,51 +164,32 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
         close();
         throw;
     }
-    return true;
 }
 
 void Recordset::fetch()
 {
-    if (keyset_) {
-        while (position_ < keys_.size()) {
-            bindAll(*rowQuery_, keys_[position_]);
-            if (!rowQuery_->exec())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
-            if (rowQuery_->next()) {
-                eof_ = false;
-                row_ = rowQuery_->record();
-                rowQuery_->finish();
-                return;
-            }
-            if (rowQuery_->lastError().isValid())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
-            // Deleted since the keys were taken.
-            ++position_;
-        }
-        eof_ = true;
-        // The names of the columns, for adding rows: a read that finds nothing.
-        QVariantList none;
-        for (int i = 0; i < keyColumns_.size(); ++i)
-            none << QVariant();
-        bindAll(*rowQuery_, none);
-        if (!rowQuery_->exec())
-            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
-        row_ = rowQuery_->record();
-        rowQuery_->finish();
-        for (int i = 0; i < row_.count(); ++i)
-            row_.setNull(i);
-        return;
-    }
+    // The key columns come last; they are kept apart from the row's fields.
+    const auto takeRow = [&] {
+        QSqlRecord r = query_->record();
+        key_.clear();
+        const int fields = r.count() - int(keyColumns_.size());
+        for (int i = fields; i < r.count(); ++i)
+            key_ << r.value(i);
+        for (int i = r.count() - 1; i >= fields; --i)
+            r.remove(i);
+        return r;
+    };
     if (query_->next()) {
         eof_ = false;
-        row_ = query_->record();
+        row_ = takeRow();
         return;
     }
     if (query_->lastError().isValid())
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(query_->lastError()), sql_));
     eof_ = true;
     // Keep the names of the columns for adding rows.
-    row_ = query_->record();
+    row_ = takeRow();
+    key_.clear();
     for (int i = 0; i < row_.count(); ++i)
         row_.setNull(i);
 }
@@ -260,8 +203,14 @@ qint64 Recordset::recordCount()
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    if (keyset_)
-        return qint64(keys_.size());
+    // Counted once: the walk's total does not change while the walk changes the table.
+    if (count_ < 0)
+        count_ = countRows();
+    return count_;
+}
+
+qint64 Recordset::countRows()
+{
     QSqlQuery q(connection_->database());
     q.setForwardOnly(true);
     if (connection_->engine() == Engine::EmbeddedSqlite) {
@@ -330,8 +279,6 @@ void Recordset::moveNext()
     if (eof_)
         throw DbError("Either BOF or EOF is True, or the current record has been deleted");
     edit_ = Edit::None;
-    if (keyset_)
-        ++position_;
     fetch();
 }
 
@@ -411,11 +358,10 @@ void Recordset::update()
             sets << n + QStringLiteral(" = ?");
         QStringList where;
         QVariantList params = values;
-        if (keyset_) {
-            for (int i = 0; i < keyColumns_.size(); ++i) {
-                where << keyColumns_[i] + QStringLiteral(" = ?");
-                params << keys_[position_][i];
-            }
+        // By its key, when the recordset has one, and only while it holds the values read.
+        for (int i = 0; i < keyColumns_.size() && i < key_.size(); ++i) {
+            where << keyColumns_[i] + QStringLiteral(" = ?");
+            params << key_[i];
         }
         for (int i = 0; i < original_.count(); ++i) {
             const QString n = original_.fieldName(i);
@@ -446,14 +392,9 @@ void Recordset::detachFromConnection()
         query_->finish();
         query_.reset();
     }
-    if (rowQuery_) {
-        rowQuery_->finish();
-        rowQuery_.reset();
-    }
-    keyset_ = false;
-    keys_.clear();
     keyColumns_.clear();
-    position_ = 0;
+    key_.clear();
+    count_ = -1;
     connection_ = nullptr;
     eof_ = true;
     edit_ = Edit::None;
