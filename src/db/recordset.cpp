@@ -11,8 +11,6 @@
 
 #include <map>
 #include <optional>
-#include <tuple>
-#include <utility>
 
 namespace morvane::db {
 
@@ -106,52 +104,32 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
 {
     close();
     connection.requireOpen();
-    const auto run = [&](const QString& text) {
-        auto q = std::make_unique<QSqlQuery>(connection.database());
-        q->setForwardOnly(true);
-        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (connection.engine() == Engine::Odbc) {
-            ok = connection.prepareWithTimeout(*q, text);
-            if (ok) {
-                bindAll(*q, params);
-                ok = q->exec();
-            }
-        } else if (params.isEmpty()) {
-            ok = q->exec(text);
-        } else {
-            ok = q->prepare(text);
-            if (ok) {
-                bindAll(*q, params);
-                ok = q->exec();
-            }
+    if (openKeyset(sql, connection, params))
+        return;
+    auto q = std::make_unique<QSqlQuery>(connection.database());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (connection.engine() == Engine::Odbc) {
+        ok = connection.prepareWithTimeout(*q, sql);
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
         }
-        return std::pair{std::move(q), ok};
-    };
-    // A select of plain columns of one table also takes each row's key, after the
-    // columns asked for; one the key cannot be taken of (a view, say) runs as it stands.
-    QStringList keyColumns;
-    std::unique_ptr<QSqlQuery> q;
-    bool ok = false;
-    if (const auto parts = keysetSelect(sql)) {
-        keyColumns = keyColumnsOf(connection, parts->table);
-        if (!keyColumns.isEmpty()) {
-            std::tie(q, ok) = run(QStringLiteral("SELECT %1, %2 FROM %3 %4")
-                                      .arg(parts->columns, keyColumns.join(QStringLiteral(", ")), parts->table,
-                                           parts->tail));
-            if (!ok)
-                keyColumns.clear();
+    } else if (params.isEmpty()) {
+        ok = q->exec(sql);
+    } else {
+        ok = q->prepare(sql);
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
         }
     }
-    if (!ok)
-        std::tie(q, ok) = run(sql);
     if (!ok)
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
     if (!q->isSelect())
         throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
     query_ = std::move(q);
-    keyColumns_ = keyColumns;
-    count_ = -1;
     sql_ = sql;
     params_ = params;
     connection_ = &connection;
@@ -166,30 +144,112 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     }
 }
 
+bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVariantList& params)
+{
+    const auto parts = keysetSelect(sql);
+    if (!parts)
+        return false;
+    const QStringList keyColumns = keyColumnsOf(connection, parts->table);
+    if (keyColumns.isEmpty())
+        return false;
+    // The keys of the selected rows, in query order. A select the key cannot be
+    // taken of (a view, say) is walked as it stands.
+    QSqlQuery keyQuery(connection.database());
+    keyQuery.setForwardOnly(true);
+    const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
+                               .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
+    const auto prepare = [&](QSqlQuery& q, const QString& text) {
+        return connection.engine() == Engine::Odbc ? connection.prepareWithTimeout(q, text) : q.prepare(text);
+    };
+    if (!prepare(keyQuery, keySql))
+        return false;
+    bindAll(keyQuery, params);
+    if (!keyQuery.exec())
+        return false;
+    std::vector<QVariantList> keys;
+    while (keyQuery.next()) {
+        QVariantList key;
+        for (int i = 0; i < keyColumns.size(); ++i)
+            key << keyQuery.value(i);
+        keys.push_back(std::move(key));
+    }
+    if (keyQuery.lastError().isValid())
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyQuery.lastError()), sql));
+    keyQuery.finish();
+
+    QStringList byKey;
+    for (const QString& k : keyColumns)
+        byKey << k + QStringLiteral(" = ?");
+    auto rowQuery = std::make_unique<QSqlQuery>(connection.database());
+    rowQuery->setForwardOnly(true);
+    rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
+    if (!prepare(*rowQuery, rowSql))
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
+
+    rowQuery_ = std::move(rowQuery);
+    keys_ = std::move(keys);
+    keyColumns_ = keyColumns;
+    position_ = 0;
+    keyset_ = true;
+    sql_ = sql;
+    params_ = params;
+    connection_ = &connection;
+    connection.attach(this);
+    edit_ = Edit::None;
+    table_.clear();
+    try {
+        fetch();
+    } catch (...) {
+        close();
+        throw;
+    }
+    return true;
+}
+
 void Recordset::fetch()
 {
-    // The key columns come last; they are kept apart from the row's fields.
-    const auto takeRow = [&] {
-        QSqlRecord r = query_->record();
-        key_.clear();
-        const int fields = r.count() - int(keyColumns_.size());
-        for (int i = fields; i < r.count(); ++i)
-            key_ << r.value(i);
-        for (int i = r.count() - 1; i >= fields; --i)
-            r.remove(i);
-        return r;
-    };
+    if (keyset_) {
+        while (position_ < keys_.size()) {
+            bindAll(*rowQuery_, keys_[position_]);
+            if (!rowQuery_->exec())
+                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+            if (rowQuery_->next()) {
+                eof_ = false;
+                row_ = rowQuery_->record();
+                rowQuery_->finish();
+                return;
+            }
+            if (rowQuery_->lastError().isValid())
+                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+            // Deleted since the keys were taken.
+            ++position_;
+        }
+        eof_ = true;
+        // The names of the columns, for adding rows: a read that finds nothing.
+        QVariantList none;
+        for (int i = 0; i < keyColumns_.size(); ++i)
+            none << QVariant();
+        bindAll(*rowQuery_, none);
+        if (!rowQuery_->exec())
+            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+        row_ = rowQuery_->record();
+        rowQuery_->finish();
+        for (int i = 0; i < row_.count(); ++i)
+            row_.setNull(i);
+        return;
+    }
     if (query_->next()) {
         eof_ = false;
-        row_ = takeRow();
+        row_ = query_->record();
         return;
     }
     if (query_->lastError().isValid())
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(query_->lastError()), sql_));
     eof_ = true;
     // Keep the names of the columns for adding rows.
-    row_ = takeRow();
-    key_.clear();
+    row_ = query_->record();
     for (int i = 0; i < row_.count(); ++i)
         row_.setNull(i);
 }
@@ -203,14 +263,8 @@ qint64 Recordset::recordCount()
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    // Counted once: the walk's total does not change while the walk changes the table.
-    if (count_ < 0)
-        count_ = countRows();
-    return count_;
-}
-
-qint64 Recordset::countRows()
-{
+    if (keyset_)
+        return qint64(keys_.size());
     QSqlQuery q(connection_->database());
     q.setForwardOnly(true);
     if (connection_->engine() == Engine::EmbeddedSqlite) {
@@ -279,6 +333,8 @@ void Recordset::moveNext()
     if (eof_)
         throw DbError("Either BOF or EOF is True, or the current record has been deleted");
     edit_ = Edit::None;
+    if (keyset_)
+        ++position_;
     fetch();
 }
 
@@ -358,10 +414,11 @@ void Recordset::update()
             sets << n + QStringLiteral(" = ?");
         QStringList where;
         QVariantList params = values;
-        // By its key, when the recordset has one, and only while it holds the values read.
-        for (int i = 0; i < keyColumns_.size() && i < key_.size(); ++i) {
-            where << keyColumns_[i] + QStringLiteral(" = ?");
-            params << key_[i];
+        if (keyset_) {
+            for (int i = 0; i < keyColumns_.size(); ++i) {
+                where << keyColumns_[i] + QStringLiteral(" = ?");
+                params << keys_[position_][i];
+            }
         }
         for (int i = 0; i < original_.count(); ++i) {
             const QString n = original_.fieldName(i);
@@ -392,9 +449,14 @@ void Recordset::detachFromConnection()
         query_->finish();
         query_.reset();
     }
+    if (rowQuery_) {
+        rowQuery_->finish();
+        rowQuery_.reset();
+    }
+    keyset_ = false;
+    keys_.clear();
     keyColumns_.clear();
-    key_.clear();
-    count_ = -1;
+    position_ = 0;
     connection_ = nullptr;
     eof_ = true;
     edit_ = Edit::None;

@@ -2,15 +2,15 @@
 // Rows of one query, walked forward one at a time. Only the row in hand is held,
 // so a walk over a large table costs the memory of one row.
 //
-// A recordset opened on a select of plain columns of one table takes each row's
-// key with it (the rowid of an embedded file, the primary key through ODBC); its
-// count is taken once, so a walk's total stays what it was at the first count. It
-// can also add a row or change the row in hand (addNew / setField / update); the
-// change of a stored row goes by the row's key and is made optimistically: it
-// applies only while the row still holds the values read, so rows with equal
-// values are changed one at a time. Without a key (another kind of select, or a
-// table without a primary key through ODBC) a change finds its row by all the
-// values read.
+// A recordset opened on a select of plain columns of one table is a keyset: at
+// open it takes the keys of the selected rows in query order (the rowid of an
+// embedded file, the primary key through ODBC), reads each row by its key when it
+// comes up (a row deleted since is passed over) and counts that snapshot. It can
+// also add a row or change the row in hand (addNew / setField / update); the
+// change of a stored row goes by its key and is made optimistically: it applies
+// only while the row still holds the values read. Without a key (another kind of
+// select, or a table without a primary key through ODBC) rows are walked as the
+// query returns them and a change finds its row by all the values read.
 
 #include "db/field.h"
 
@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -42,7 +43,7 @@ public:
               CursorType cursor = OpenKeyset, LockType lock = LockOptimistic);
     bool isOpen() const { return connection_ != nullptr; }
     bool eof() const;
-    // Exact number of rows the statement selects, counted at the first call.
+    // Exact number of rows the statement selects.
     qint64 recordCount();
 
     int fieldCount() const;
@@ -65,7 +66,7 @@ private:
     friend class Connection;
     void detachFromConnection();
     void fetch();
-    qint64 countRows();
+    bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
     Connection* connection_ = nullptr;
     std::unique_ptr<QSqlQuery> query_;
@@ -78,10 +79,12 @@ private:
     QSqlRecord original_;
     QSqlRecord edited_;
     QString table_;
-    // The key of the table walked, and the key of the row in hand.
+    // Keyset
+    bool keyset_ = false;
     QStringList keyColumns_;
-    QVariantList key_;
-    qint64 count_ = -1;
+    std::vector<QVariantList> keys_;
+    size_t position_ = 0;
+    std::unique_ptr<QSqlQuery> rowQuery_;
 };
 
 }  // namespace morvane::db

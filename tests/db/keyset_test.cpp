@@ -1,5 +1,5 @@
-// A select of one table takes each row's key: a row is changed by its key, so rows
-// with equal values are told apart; the walk's count is taken once.
+// A select of one table walks a keyset: the rows' keys taken at open, each row read
+// and changed by its key, so rows with equal values are told apart.
 
 #include "db_test_util.h"
 
@@ -56,16 +56,25 @@ TEST_P(KeysetTest, DuplicateRowsAreChangedOneByOneAndTheWalkKeepsItsRows)
     EXPECT_EQ(rs.recordCount(), 3);
 }
 
-TEST_P(KeysetTest, CountStaysWhatItWasWhileTheWalkChangesTheTable)
+TEST_P(KeysetTest, RowsReadByKeyWhenTheyComeUp)
 {
     db::Connection cn;
     open(cn);
     db::Recordset rs;
-    rs.open(QStringLiteral("Select PartNO, Kind From K Where Kind = '' Order By ID"), cn);
-    EXPECT_EQ(rs.recordCount(), 3);
-    cn.execute(QStringLiteral("UPDATE K SET Kind = '9' WHERE ID = 1"));
-    EXPECT_EQ(rs.recordCount(), 3);
-    EXPECT_EQ(rs.fieldCount(), 2);
+    rs.open(QStringLiteral("Select PartNO, Kind From K Order By ID"), cn);
+    ASSERT_EQ(rs.field(QStringLiteral("PartNO")).asText(), QStringLiteral("A"));
+    cn.execute(QStringLiteral("DELETE FROM K WHERE ID = 2"));
+    cn.execute(QStringLiteral("UPDATE K SET Kind = '9' WHERE ID = 3"));
+    // The count is that of the snapshot; a deleted row is passed over, a changed one
+    // is read as it is now.
+    EXPECT_EQ(rs.recordCount(), 4);
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("PartNO")).asText(), QStringLiteral("B"));
+    EXPECT_EQ(rs.field(QStringLiteral("Kind")).asText(), QStringLiteral("9"));
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("PartNO")).asText(), QStringLiteral("C"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
 }
 
 TEST_P(KeysetTest, ChangeAppliesOnlyWhileTheRowHoldsTheValuesRead)
