@@ -276,6 +276,8 @@ TEST(BrandCodeAcceptance, ShopWithAPartnerBrandStoredPartsAndNames)
             ASSERT_TRUE(shop.s.cnADO2);
             EXPECT_TRUE(shop.s.cnADO2->isOpen());
             EXPECT_FALSE(shop.s.cnADO2->inTransaction());
+            EXPECT_FALSE(shop.s.rsData.isOpen());
+            EXPECT_FALSE(shop.s.rsFind.isOpen());
         }
     }
 }
