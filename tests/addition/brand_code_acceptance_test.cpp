@@ -281,3 +281,39 @@ TEST(BrandCodeAcceptance, ShopWithAPartnerBrandStoredPartsAndNames)
         }
     }
 }
+
+// One transaction per staged row: a row that fails leaves the rows committed before
+// it, and their staged rows gone; only its own turn is undone.
+TEST(BrandCodeAcceptance, AFailingRowKeepsTheTurnsBeforeIt)
+{
+    for (const QString& tag : {kP66, kP68}) {
+        SCOPED_TRACE(tag.toStdString());
+        Shop shop(tag, false);
+        insertRows(shop.path, QStringLiteral("LastID"), {{QStringLiteral("PartID"), 500}});
+        const QString e = QStringLiteral("");
+        insertRows(shop.path, QStringLiteral("PriceList"),
+                   {staged(kBrand, QStringLiteral("NW-1"), QStringLiteral("X"), {}, e, QStringLiteral("หัวเทียน"), {},
+                           e, e, 10, e, 9, e),
+                    // Stored with a blank behind its number, so that its delete meets nothing.
+                    staged(kBrand, QStringLiteral("ZZ 9 "), e, {}, e, QStringLiteral("เบรกมือ"), {}, e, e, 15, e,
+                           12, e)});
+
+        EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
+        ASSERT_TRUE(shop.s.cnADO2 && shop.s.cnADO2->inTransaction());
+        shop.s.cnADO2->rollbackTrans();
+
+        EXPECT_EQ(shop.query(QStringLiteral("Select PartID, PartNO From %1").arg(shop.pta())),
+                  Rows({{501, QStringLiteral("NW1-X")}}));
+        EXPECT_EQ(shop.query(QStringLiteral("Select AltID, AltNO From %1").arg(shop.alt())),
+                  Rows({{501, QStringLiteral("NW1-X")}}));
+        EXPECT_EQ(shop.all(shop.altG()), Rows({{501, 0}}));
+        if (tag == kP68) {
+            EXPECT_EQ(shop.all(QStringLiteral("Pta_BarCode")), Rows({{501, kBrand, QStringLiteral("NW1-X")}}));
+            EXPECT_EQ(shop.query(QStringLiteral("Select PartID, ModelID From Pta_BrandCar")), Rows({{501, 0}}));
+            EXPECT_EQ(shop.all(QStringLiteral("Pta_Model")), Rows({{501, 0}}));
+        }
+        EXPECT_EQ(shop.counter("PartID"), 501);
+        EXPECT_EQ(shop.counter("TNameID"), 1);  // the first use of a counter gives 1
+        EXPECT_EQ(shop.query(QStringLiteral("Select PartNO From PriceList")), Rows({{QStringLiteral("ZZ 9 ")}}));
+    }
+}
