@@ -27,9 +27,9 @@ bool listed(PriceVerdict v)
     return v == PriceVerdict::Missing || v == PriceVerdict::Changed;
 }
 
-QString chunkSelect(qint16 n)
+QString chunkSelect(const RunState& s, qint16 n)
 {
-    return passes::listSelect(ListColumns::Whole, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
+    return passes::listSelect(s, ListColumns::Whole, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
 }
 
 // Inserts the row into PriceListAll once, and confirms it is there.
@@ -73,13 +73,13 @@ void findChangedParts(RunState& s, const QString& brandCode)
     s.strSQL = QStringLiteral("Delete From PriceListAll");
     s.priceList().execute(s.strSQL);
     for (const qint16 n : passes::readCountList(s)) {
-        s.strSQL = chunkSelect(n);
+        s.strSQL = chunkSelect(s, n);
         s.rsData.open(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 done = 0;
         const QString chunk = u'_' + QString::number(n);
         while (!s.rsData.eof()) {
-            const ListRow r = passes::readListRow(s.rsData, ListColumns::Whole);
+            const ListRow r = passes::readListRow(s, s.rsData, ListColumns::Whole);
             const QString models = passes::modelText(r);
             const QString& number = passes::partNumberOf(s, r);
             ++done;
@@ -136,13 +136,13 @@ void listChangedParts(RunState& s, const QString& brandCode)
     int reportRow = 1;
     for (const qint16 n : passes::readCountList(s)) {
         ReconnectShop(s);
-        s.strSQL = chunkSelect(n);
+        s.strSQL = chunkSelect(s, n);
         s.rsData.open(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 done = 0;
         const QString chunk = u'_' + QString::number(n);
         while (!s.rsData.eof()) {
-            const ListRow r = passes::readListRow(s.rsData, ListColumns::Whole);
+            const ListRow r = passes::readListRow(s, s.rsData, ListColumns::Whole);
             const QString models = passes::modelText(r);
             const QString& number = passes::partNumberOf(s, r);
             ++done;

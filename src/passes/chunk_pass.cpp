@@ -3,6 +3,7 @@
 
 #include "passes/list_rows.h"
 #include "passes/passes.h"
+#include "passes/write_batch.h"
 
 #include "addition/addition.h"
 #include "core/connections.h"
@@ -104,18 +105,19 @@ UpdateRoutine allPassRoutine(const RunState& s)
 void MovePriceListChunks(RunState& s)
 {
     s.progress(kMoving + s.strBrandName);
-    const qint32 dateKey = BuddhistDateKey();
+    const qint32 dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
     const std::vector<qint16> chunks = passes::readCountList(s);
+    passes::WriteBatch batch(s);
     for (const qint16 n : chunks) {
         ReconnectShop(s);
         DeleteStagedRows(s);
-        s.strSQL = passes::listSelect(ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
+        s.strSQL = passes::listSelect(s, ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
         s.rsData.open(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 taken = 0;
         const QString chunk = u'_' + QString::number(n);
         while (!s.rsData.eof()) {
-            ListRow r = passes::readListRow(s.rsData, ListColumns::Chunk);
+            ListRow r = passes::readListRow(s, s.rsData, ListColumns::Chunk);
             const QString number = passes::partNumberOf(s, r);
             const QString models = passes::modelText(r);
             passes::PackReplacementPairs(r);
@@ -125,6 +127,7 @@ void MovePriceListChunks(RunState& s)
             passes::showRow(s, passes::progressText(kRepricing, s, chunk, QStringLiteral("  "), total, taken),
                             passes::itemText(r.kind, number, r, models));
 
+            batch.beforeRow();
             ListValues v = partValues(r, number, dateKey);
             UpdatePartByVersion(s, v);
             for (int i = 0; i < 5; ++i) {
@@ -137,9 +140,11 @@ void MovePriceListChunks(RunState& s)
                 alt.altNo = {};
                 UpdatePartByVersion(s, alt);
             }
+            batch.afterRow();
             s.rsData.moveNext();
         }
         s.rsData.close();
+        batch.commit();
         AddNewPartsByVersion(s, n);
         passes::showProgress(s, kAdding + s.strBrandName + QStringLiteral("  100 %"));
     }
@@ -148,15 +153,16 @@ void MovePriceListChunks(RunState& s)
 void MovePriceListAll(RunState& s)
 {
     s.progress(kMoving + s.strBrandName);
-    const qint32 dateKey = BuddhistDateKey();
+    const qint32 dateKey = s.clock ? BuddhistDateKey(*s.clock) : BuddhistDateKey();
     DeleteStagedRows(s);
     const UpdateRoutine routine = allPassRoutine(s);
-    s.strSQL = passes::listSelect(ListColumns::AllPass, QStringLiteral("PriceListAll"));
+    passes::WriteBatch batch(s);
+    s.strSQL = passes::listSelect(s, ListColumns::AllPass, QStringLiteral("PriceListAll"));
     s.rsData.open(s.strSQL, s.priceList());
     const qint64 total = s.rsData.recordCount();
     qint64 taken = 0;
     while (!s.rsData.eof()) {
-        ListRow r = passes::readListRow(s.rsData, ListColumns::AllPass);
+        ListRow r = passes::readListRow(s, s.rsData, ListColumns::AllPass);
         const QString number = passes::partNumberOf(s, r);
         const QString models = passes::modelText(r);
         if (r.sale.isZero())
@@ -164,10 +170,13 @@ void MovePriceListAll(RunState& s)
         ++taken;
         passes::showRow(s, passes::progressText(kRepricing, s, QStringLiteral("_All"), QStringLiteral("  "), total, taken),
                         passes::itemText(r.kind, number, r, models));
+        batch.beforeRow();
         UpdatePartWith(s, routine, partValues(r, number, dateKey));
+        batch.afterRow();
         s.rsData.moveNext();
     }
     s.rsData.close();
+    batch.commit();
     AddNewPartsByVersion(s, 0);
     passes::showProgress(s, kAdding + s.strBrandName + QStringLiteral("  100 %"));
 }

@@ -22,9 +22,11 @@ QString numbered(const char* base, int i)
 
 }  // namespace
 
-QString listSelect(ListColumns which, const QString& table)
+QString listSelect(const RunState& s, ListColumns which, const QString& table)
 {
-    QStringList cols{QStringLiteral("Kind"), QStringLiteral("PartNO"), QStringLiteral("PartNew")};
+    QStringList cols{QStringLiteral("Kind"), QStringLiteral("PartNO")};
+    if (which != ListColumns::AllPass || usesPartNew(s))
+        cols << QStringLiteral("PartNew");
     if (which == ListColumns::Whole)
         cols << QStringLiteral("FPartNew");
     if (which != ListColumns::AllPass) {
@@ -44,12 +46,15 @@ QString chunkTable(qint16 n)
     return QStringLiteral("PriceList_") + QString::number(n);
 }
 
-ListRow readListRow(const db::Recordset& rs, ListColumns which)
+ListRow readListRow(const RunState& s, const db::Recordset& rs, ListColumns which)
 {
     ListRow r;
+    const bool partNew = usesPartNew(s);
     r.kind = text(rs, QStringLiteral("Kind"));
-    r.partNo = text(rs, QStringLiteral("PartNO"));
-    r.partNew = text(rs, QStringLiteral("PartNew"));
+    if (which != ListColumns::Chunk || !partNew)
+        r.partNo = text(rs, QStringLiteral("PartNO"));
+    if (which == ListColumns::Whole || partNew)
+        r.partNew = text(rs, QStringLiteral("PartNew"));
     if (which == ListColumns::Whole)
         r.fPartNew = text(rs, QStringLiteral("FPartNew"));
     if (which != ListColumns::AllPass) {

@@ -28,17 +28,20 @@ struct ListRow {
 enum class ListColumns {
     Chunk,    // the chunk pass: every column but FPartNew
     Whole,    // the check and the report: all 34
-    AllPass,  // the pass over PriceListAll: no replacement pairs, no FPartNew
+    AllPass,  // the pass over PriceListAll: no replacement pairs, no FPartNew, and
+              // PartNew only for a brand that takes its number from it
 };
 
-// "Select <columns> From <table>", the columns as `which` names them.
-QString listSelect(ListColumns which, const QString& table);
+// "Select <columns> From <table>", the columns as `which` names them for the
+// build's brand.
+QString listSelect(const RunState& s, ListColumns which, const QString& table);
 // The chunk table of a number ("PriceList_<n>").
 QString chunkTable(qint16 n);
 
 // Reads the row in hand of rs, selected with `which`: every text trimmed, Price and
-// Sale as currency. A Null raises, as a value that is not a currency does.
-ListRow readListRow(const db::Recordset& rs, ListColumns which);
+// Sale as currency. A Null raises, as a value that is not a currency does. The
+// passes read only the number column they use; the check and the report read all.
+ListRow readListRow(const RunState& s, const db::Recordset& rs, ListColumns which);
 
 // True when the build's brand takes its part number from PartNew ("BENZ").
 bool usesPartNew(const RunState& s);

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -81,24 +80,30 @@ QStringList halfAddedParts(const QString& shop)
     return found;
 }
 
-// The shop file's rows without the lone group rows (0, P, 0) of parts that also
-// stand in a pair. The addition writes such a row when a staged replacement pair
-// finds its number already added; whether a number was added by its part's turn
-// before a kill or after it decides whether the rerun stages that pair at all, so
-// these redundant rows alone may differ from an unbroken run.
-QStringList withoutRedundantLoneRows(QStringList dump)
+// The state to compare, without one row the addition writes by the order of its work:
+// a replacement number that the chunk pass staged on its own, and that its main part's
+// staged row added before, gets a lone-part row (0, PartID, 0) beside its group rows.
+// A rerun after a kill finds such a number stored and stages it no more.
+QStringList comparable(const QStringList& dump)
 {
-    QSet<QString> paired;
+    // AltG7 rows read "0|PartID|AltID"; the table's name line ends in ":".
+    QStringList grouped;
+    QString table;
     for (const QString& line : dump) {
-        const QStringList v = line.split(u'|');
-        if (v.size() == 3 && v[2] != u"0")
-            paired << v[1];
+        if (line.endsWith(u':'))
+            table = line;
+        else if (table == u"AltG7:" && !line.endsWith(QStringLiteral("|0")))
+            grouped << line.section(u'|', 1, 1);
     }
-    dump.removeIf([&](const QString& line) {
-        const QStringList v = line.split(u'|');
-        return v.size() == 3 && v[0] == u"0" && v[2] == u"0" && v[1] != u"0" && paired.contains(v[1]);
-    });
-    return dump;
+    QStringList out;
+    for (const QString& line : dump) {
+        if (line.endsWith(u':'))
+            table = line;
+        else if (table == u"AltG7:" && line.endsWith(QStringLiteral("|0")) && grouped.contains(line.section(u'|', 1, 1)))
+            continue;
+        out << line;
+    }
+    return out;
 }
 
 }  // namespace
@@ -120,7 +125,7 @@ TEST(KilledTransfer, LeavesASoundFileAndARerunEndsAsAnUnbrokenRun)
     ASSERT_FALSE(unbroken.killed);
     ASSERT_EQ(unbroken.message, messages::finished());
     ASSERT_GT(unbroken.statements, 100);
-    const QStringList endShop = dumpFile(shop);
+    const QStringList endShop = comparable(dumpFile(shop));
     const QStringList endList = dumpFile(priceList);
     ASSERT_TRUE(halfAddedParts(shop).isEmpty());
 
@@ -132,13 +137,23 @@ TEST(KilledTransfer, LeavesASoundFileAndARerunEndsAsAnUnbrokenRun)
         ASSERT_TRUE(runChild(killedShop, killedList, at).killed);
         EXPECT_EQ(queryValue(killedShop, QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
         EXPECT_EQ(halfAddedParts(killedShop), QStringList());
-        if (dumpFile(killedShop) != endShop)
+        if (comparable(dumpFile(killedShop)) != endShop)
             ++unfinished;
 
         const ChildRun rerun = runChild(killedShop, killedList, 0);
         ASSERT_FALSE(rerun.killed);
         EXPECT_EQ(rerun.message, messages::finished());
-        EXPECT_EQ(withoutRedundantLoneRows(dumpFile(killedShop)), withoutRedundantLoneRows(endShop));
+        const QStringList after = comparable(dumpFile(killedShop));
+        QStringList onlyAfter, onlyEnd;
+        for (const QString& l : after)
+            if (!endShop.contains(l))
+                onlyAfter << l;
+        for (const QString& l : endShop)
+            if (!after.contains(l))
+                onlyEnd << l;
+        EXPECT_EQ(after, endShop) << "only after the rerun:\n"
+                                  << onlyAfter.join(u'\n').toStdString() << "\nonly after the unbroken run:\n"
+                                  << onlyEnd.join(u'\n').toStdString();
         EXPECT_EQ(dumpFile(killedList), endList);
         EXPECT_EQ(queryValue(killedShop, QStringLiteral("PRAGMA journal_mode")).toString(), "delete");
         EXPECT_FALSE(QFile::exists(killedShop + QStringLiteral("-morvane-journal")));

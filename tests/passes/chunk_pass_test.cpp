@@ -191,9 +191,15 @@ TEST(ChunkPass, FailuresEndThePass)
     {
         SCOPED_TRACE("Null in a list column");
         PassDb db(QStringLiteral("V.31"), {1});
-        insertListRows(db.priceList, QStringLiteral("PriceList_1"), {part("1", "A100", 10, 0, {{"AltNO_3", QVariant()}})});
+        insertNamed(db.shop, kPta, QStringLiteral("PartID, UpRec, Kind, PartNO, Price, Sale"), {{1, 0, "1", "A100", 5, 5}});
+        insertListRows(db.priceList, QStringLiteral("PriceList_1"),
+                       {part("1", "A100", 10, 0), part("1", "B200", 10, 0, {{"AltNO_3", QVariant()}})});
         db.open();
         EXPECT_ANY_THROW(MovePriceListChunks(db.s));
+        // What ran before the failure stays written, and no transaction is left open.
+        EXPECT_FALSE(db.s.cnADO2->inTransaction());
+        db.close();
+        EXPECT_EQ(stored(db), QStringList{"1|A100|10|10"});
     }
 }
 
