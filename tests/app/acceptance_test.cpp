@@ -882,3 +882,25 @@ TEST(Acceptance, PricesAreCarriedToFourDecimalPlaces)
         }
     }
 }
+
+TEST(Acceptance, ABenzBuildCarriesTheDisplayNumberThroughEveryPass)
+{
+    // A build for the brand "BENZ" takes the list's display number (PartNew) as the
+    // part number; the check judges the same number, so the part is added once and
+    // nothing is left to differ.
+    Shop t(QStringLiteral("V.31"), {1});
+    execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
+    insertList(t.priceList, QStringLiteral("PriceList_1"),
+               {listPart("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+    frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
+                 Secrets{});
+    QList<Message> shown;
+    w.setMessageSink([&](const QString& text, MessageStyle style) { shown.append({text, style}); });
+    w.findChild<QLineEdit*>(QStringLiteral("txtPriceList"))->setText(t.priceList);
+    w.findChild<QLineEdit*>(QStringLiteral("txtDataZentavo"))->setText(t.shop);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdUpDate")), Qt::LeftButton);
+    ASSERT_EQ(shown, QList<Message>{kFinished});
+    EXPECT_EQ(t.parts(), QStringList{"1|1-A 000 123 45 67|MOUNT|MOUNT|100|100"});
+    EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+    EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+}
