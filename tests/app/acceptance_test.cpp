@@ -497,6 +497,7 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         expectTransferred(t);
         EXPECT_EQ(win.gridRow(1), QStringList(7));  // nothing still differs
+        EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 
         // Under the brand-code tags a name whose find key no row of the brand carries
         // draws a new name ID on every run. Under "P.45 (Bar)" a new row carries no
