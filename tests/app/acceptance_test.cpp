@@ -905,3 +905,25 @@ TEST(Acceptance, ABenzBuildCarriesTheDisplayNumberThroughEveryPass)
     EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
     EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
 }
+
+TEST(Acceptance, ARowWithoutANumberChangesNoPart)
+{
+    for (const char* tag : {"V.31", "P.48 (Bar)", "P.66 (Bar)"}) {
+        SCOPED_TRACE(tag);
+        Shop t(QString::fromLatin1(tag), {1});
+        t.arrangeStored();
+        const QStringList before = dumpFile(t.shop);
+        insertList(t.priceList, QStringLiteral("PriceList_1"), {listPart("1", " ", 10, 0, {{"TName", "NONE"}})});
+        Window win;
+        win.typeFiles(t.priceList, t.shop, false);
+        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        // A number that is blank names no part: nothing is refreshed, staged, added
+        // or judged; only the addition's placeholder row is renewed.
+        QStringList expected;
+        if (!brandCodeTag(t.tag))
+            expected = QStringList{"Alt7: + 0|||0"};
+        EXPECT_EQ(changes(before, dumpFile(t.shop)), expected);
+        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+        EXPECT_EQ(win.gridRow(1), QStringList(7));
+    }
+}
