@@ -88,16 +88,17 @@ public:
         // no part: looking it up would reach every part stored with an empty number.
         if (numberKey().isEmpty())
             return;
-        if (!refreshMatches(lookupCondition()))
-            stage();
+        bool found = refreshMatches(lookupCondition());
         if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
             // Parts stored under the number without its blanks, "/" and "-" are
-            // refreshed too. The number as written stays staged when it is not
-            // stored: the addition adds it with its replacement numbers and group.
+            // refreshed too, and such a part is not staged again: the check and
+            // the report find it by the same second look-up.
             const QString findKey = MakeFindKey(partNo_);
-            if (!findKey.isEmpty())
-                refreshMatches(condition(QStringLiteral("PartNO"), findKey, true));
+            if (!findKey.isEmpty() && refreshMatches(condition(QStringLiteral("PartNO"), findKey, true)))
+                found = true;
         }
+        if (!found)
+            stage();
     }
 
 private:

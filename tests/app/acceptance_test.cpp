@@ -821,9 +821,10 @@ TEST(Acceptance, AChunkWithoutItsTableEndsWithTheMessageAndARerunFinishesTheWork
 TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
 {
     // Under the profile "WODU" a "P.61 (Bar)" refresh looks the number up once more
-    // without its separators. 40206-JX00A is not stored: it is staged and added in
-    // the chunk pass with its replacement number and group, and the stored
-    // 40206JX00A takes the list's prices and first replacement number too.
+    // without its separators. 40206-JX00A is stored as 40206JX00A: that part takes
+    // the list's prices and first replacement number and nothing is staged for it;
+    // the check finds it by the same second look-up, so it is not added again. The
+    // replacement number, sent on as its own row, is a new part of its own.
     Shop t(QStringLiteral("P.61 (Bar)"), {1});
     t.arrangeStored();
     insertNamedRows(t.shop, t.tag, t.pta(),
@@ -838,14 +839,13 @@ TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
     EXPECT_EQ(win.w.state().intTryFoldedNo, 1);
     win.typeFiles(t.priceList, t.shop, true);
     ASSERT_EQ(win.click(), QList<Message>{kFinished});
-    EXPECT_EQ(t.parts().mid(3), (QStringList{"4|1-40206JX00A|GASKET||60|55", "5|1-40206-JX00A|GASKET|GASKET|60|55",
-                                             "6|2-40206-JX00B|GASKET|GASKET|60|55"}));
-    EXPECT_EQ(t.column(QStringLiteral("lAtNO")).mid(3), (QStringList{"4|40206-JX00B", "5|40206-JX00B", "6|"}));
-    EXPECT_EQ(t.column(QStringLiteral("DisPrice")).mid(3), (QStringList{"4|SIXTY", "5|SIXTY", "6|SIXTY"}));
+    EXPECT_EQ(t.parts().mid(3), (QStringList{"4|1-40206JX00A|GASKET||60|55", "5|2-40206-JX00B|GASKET|GASKET|60|55"}));
+    EXPECT_EQ(t.column(QStringLiteral("lAtNO")).mid(3), (QStringList{"4|40206-JX00B", "5|"}));
+    EXPECT_EQ(t.column(QStringLiteral("DisPrice")).mid(3), (QStringList{"4|SIXTY", "5|SIXTY"}));
     EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Where AltID > 3")),
-              (QStringList{"4|60", "5|60", "6|60"}));
+              (QStringList{"4|60", "5|60"}));
     EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Where PartID > 3 Order By PartID, AltID")),
-              (QStringList{"5|6", "6|0", "6|5"}));
+              (QStringList{"5|0"}));
     EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
     EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, Price, Sale From PriceListAll")), QStringList{});
     EXPECT_EQ(win.gridRow(1), QStringList(7));

@@ -1,6 +1,5 @@
 // The routine of P.61 (Bar): price texts on every row, and under intTryFoldedNo a
-// second look-up by the find key of the number once the number as written has been
-// refreshed or staged.
+// second look-up by the find key of the number before anything is staged.
 
 #include "update_test_util.h"
 
@@ -26,7 +25,7 @@ using Routine = qint16 (*)(RunState&, const ListValues&);
 
 }  // namespace
 
-TEST(P61Update, LooksTheFindKeyUpAfterTheNumberAsWritten)
+TEST(P61Update, LooksTheFindKeyUpBeforeStaging)
 {
     struct Case {
         const char* what;
@@ -41,11 +40,10 @@ TEST(P61Update, LooksTheFindKeyUpAfterTheNumberAsWritten)
         {"flag 0: the number as written", UpdatePartP61, 0, "K", "40206-JX00A", {31}, nullptr},
         {"flag 0: a folded store is not reached", UpdatePartP61, 0, "K", "66-1", {}, "66-1"},
         {"flag 1: the number and its find key", UpdatePartP61, 1, "K", "40206-JX00A", {31, 32}, nullptr},
-        // The number as written is not stored: it stays staged for the addition.
-        {"flag 1: found by the find key alone, staged as written", UpdatePartP61, 1, "K", "66-1", {36}, "66-1"},
+        {"flag 1: found by the find key alone, not staged", UpdatePartP61, 1, "K", "66-1", {36}, nullptr},
         {"flag 1: a stored dash is not reached by a folded list number", UpdatePartP61, 1, "K", "551", {}, "551"},
         {"flag 1: a blank kind matches every kind", UpdatePartP61, 1, "", "40206-JX00A", {31, 32, 33}, nullptr},
-        {"flag 1: another kind is not reached", UpdatePartP61, 1, "J", "40206-JX00A", {33}, "40206-JX00A"},
+        {"flag 1: another kind is not reached", UpdatePartP61, 1, "J", "40206-JX00A", {33}, nullptr},
         // The find key of "-" is empty: the retry would reach the part with the empty number.
         {"flag 1: a number of separators only", UpdatePartP61, 1, "K", "-", {}, "-"},
         {"the pass over PriceListAll sends P.61 rows to the default routine", UpdatePart, 1, "K", "66-1", {},
