@@ -91,7 +91,7 @@ StoredPrice CompareStoredPrice(RunState& s, const QString& kind, const QString& 
     }
     s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table + QStringLiteral(" Where ") +
                where;
-    s.rsFind.open(s.strSQL, s.shop(), values);
+    s.rsFind.openReadOnly(s.strSQL, s.shop(), values);
     if (s.rsFind.eof() && lookup.key == LookupKey::KindAndNumber && s.intTryFoldedNo == 1) {
         // The update step of a layout with the find-key retry refreshes a part
         // stored under the number without its blanks, "/" and "-", and stages
@@ -104,7 +104,7 @@ StoredPrice CompareStoredPrice(RunState& s, const QString& kind, const QString& 
             values.last() = findKey;
             s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table +
                        QStringLiteral(" Where ") + where;
-            s.rsFind.open(s.strSQL, s.shop(), values);
+            s.rsFind.openReadOnly(s.strSQL, s.shop(), values);
         }
     }
     if (s.rsFind.eof()) {
