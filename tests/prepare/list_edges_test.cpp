@@ -108,7 +108,13 @@ TEST_F(ListEdgesTest, DuplicatesAtTheHighestPriceAllStay)
         for (double price : c.prices)
             insert(QStringLiteral("PriceNew_1"), {{{"Kind", "0"}, {"PartNO", c.partNo}, {"Price", price}}});
     }
+    // A blank kind and kind 1 at one price: both stay, and the move of the blank one,
+    // whose delete from the staging table takes both, still brings both across.
+    insert(QStringLiteral("PriceNew_1"), {{{"Kind", ""}, {"PartNO", "PF"}, {"Price", 30}},
+                                          {{"Kind", "1"}, {"PartNO", "PF"}, {"Price", 30}}});
     prepare::BuildPriceListChunks(s_, p_);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kind, Price FROM PriceList_1 WHERE PartNO = 'PF' ORDER BY Kind")),
+              (Rows{{"", 30}, {"1", 30}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.partNo);
         QList<double> left;
