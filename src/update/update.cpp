@@ -90,7 +90,9 @@ public:
             return;
         bool found = refreshMatches(lookupCondition());
         if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
-            // Parts stored under the number without its blanks, "/" and "-".
+            // Parts stored under the number without its blanks, "/" and "-" are
+            // refreshed too, and such a part is not staged again: the check and
+            // the report find it by the same second look-up.
             const QString findKey = MakeFindKey(partNo_);
             if (!findKey.isEmpty() && refreshMatches(condition(QStringLiteral("PartNO"), findKey, true)))
                 found = true;
