@@ -4,8 +4,10 @@
 
 #include "addition/addition.h"
 #include "core/run_state.h"
+#include "quiet_ui.h"
 #include "shop_layouts.h"
 #include "test_support.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +16,18 @@
 #include <ostream>
 #include <utility>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace morvane::test {
 
 // The window as far as the addition step uses it.
-class AdditionUi : public UiPort {
+class AdditionUi : public QuietUi {
 public:
     QStringList progressTexts;
     QStringList itemTexts;
     int eventsLetThrough = 0;
 
-    TransferInputs readInputs() override { return {}; }
-    void setShopFilePath(const QString&) override {}
     void setProgressText(const QString& text) override { progressTexts << text; }
     void setItemText(const QString& text) override { itemTexts << text; }
     void letEventsThrough() override { ++eventsLetThrough; }
-    void showMessage(const QString&, MessageStyle) override {}
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
-    int gridRows() const override { return 0; }
-    void setGridRows(int) override {}
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 };
 
 // One staged row of PriceList, in the values the update step stages.

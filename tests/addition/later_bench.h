@@ -8,6 +8,7 @@
 #include "shop_fixture.h"
 #include "shop_layouts.h"
 #include "test_support.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace morvane::test {
 

@@ -6,6 +6,7 @@
 #include "app_environment.h"
 #include "run_fixture.h"
 #include "shop_layouts.h"
+#include "test_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,21 +35,10 @@ public:
 
 }  // namespace
 
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kThai = QString::fromUtf8("แคลมป์");
 

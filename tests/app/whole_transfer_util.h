@@ -5,6 +5,7 @@
 #include "app/transfer.h"
 #include "run_fixture.h"
 #include "shop_layouts.h"
+#include "test_text.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,11 +13,6 @@
 #include <QVariantMap>
 
 namespace morvane::test {
-
-inline QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A list row: every text column "", Price and Sale 0, unless given.
 inline Row listRow(const QVariantMap& values)

@@ -4,8 +4,10 @@
 // driver, the SQL option through the ODBC driver manager.
 
 #include "core/run_state.h"
+#include "quiet_ui.h"
 #include "shop_fixture.h"
 #include "test_support.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +17,16 @@
 #include <utility>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace morvane::test {
 
 // The window as far as the identity routines use it.
-class RecordingUi : public UiPort {
+class RecordingUi : public QuietUi {
 public:
     QStringList progressTexts;
     QStringList itemTexts;
 
-    TransferInputs readInputs() override { return {}; }
-    void setShopFilePath(const QString&) override {}
     void setProgressText(const QString& text) override { progressTexts << text; }
     void setItemText(const QString& text) override { itemTexts << text; }
-    void letEventsThrough() override {}
-    void showMessage(const QString&, MessageStyle) override {}
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
-    int gridRows() const override { return 0; }
-    void setGridRows(int) override {}
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 };
 
 using Pair = std::pair<int, int>;

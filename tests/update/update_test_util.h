@@ -6,18 +6,15 @@
 // column order of the layouts.
 
 #include "core/run_state.h"
+#include "quiet_ui.h"
 #include "test_support.h"
+#include "test_text.h"
 #include "update/update.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline void PrintTo(const QVariant& v, std::ostream* os)
 {
@@ -31,27 +28,11 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
 
 namespace morvane::test {
 
-inline QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-class MessageUi : public UiPort {
+class MessageUi : public QuietUi {
 public:
     QStringList messages;
 
-    TransferInputs readInputs() override { return {}; }
-    void setShopFilePath(const QString&) override {}
-    void setProgressText(const QString&) override {}
-    void setItemText(const QString&) override {}
-    void letEventsThrough() override {}
     void showMessage(const QString& text, MessageStyle) override { messages << text; }
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
-    int gridRows() const override { return 0; }
-    void setGridRows(int) override {}
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 };
 
 class UpdateDb {
