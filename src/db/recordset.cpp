@@ -131,18 +131,7 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     if (!q->isSelect())
         throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
     query_ = std::move(q);
-    sql_ = sql;
-    params_ = params;
-    connection_ = &connection;
-    connection.attach(this);
-    edit_ = Edit::None;
-    table_.clear();
-    try {
-        fetch();
-    } catch (...) {
-        close();
-        throw;
-    }
+    start(sql, connection, params);
 }
 
 bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVariantList& params)
@@ -194,6 +183,14 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
     keyColumns_ = keyColumns;
     position_ = 0;
     keyset_ = true;
+    start(sql, connection, params);
+    return true;
+}
+
+// Attaches the opened query to the connection and reads the first row; a failed
+// first read closes the recordset again.
+void Recordset::start(const QString& sql, Connection& connection, const QVariantList& params)
+{
     sql_ = sql;
     params_ = params;
     connection_ = &connection;
@@ -206,7 +203,6 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
         close();
         throw;
     }
-    return true;
 }
 
 void Recordset::fetch()

@@ -73,6 +73,7 @@ public:
 private:
     friend class Connection;
     void detachFromConnection();
+    void start(const QString& sql, Connection& connection, const QVariantList& params);
     void fetch();
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 

@@ -2,18 +2,28 @@
 
 namespace morvane::db {
 
-QString sqlQuote(const QString& value)
+namespace {
+
+// The value between open and close, each close inside it doubled.
+QString enclose(const QString& value, QChar open, QChar close)
 {
     QString out;
     out.reserve(value.size() + 2);
-    out += u'\'';
+    out += open;
     for (QChar c : value) {
-        if (c == u'\'')
-            out += u'\'';
+        if (c == close)
+            out += close;
         out += c;
     }
-    out += u'\'';
+    out += close;
     return out;
+}
+
+}  // namespace
+
+QString sqlQuote(const QString& value)
+{
+    return enclose(value, u'\'', u'\'');
 }
 
 QString odbcValue(const QString& value)
@@ -22,14 +32,7 @@ QString odbcValue(const QString& value)
     const bool blankAtEnd = !value.isEmpty() && (value.front() == u' ' || value.back() == u' ');
     if (!blankAtEnd && !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}'))
         return value;
-    QString out = QStringLiteral("{");
-    for (QChar c : value) {
-        if (c == u'}')
-            out += u'}';
-        out += c;
-    }
-    out += u'}';
-    return out;
+    return enclose(value, u'{', u'}');
 }
 
 }  // namespace morvane::db
