@@ -29,6 +29,21 @@ qint32 nextAfter(const db::Field& lastId)
     return last + 1;
 }
 
+// Opens the counter's row in rsFind and lets `step` give the next ID; any error
+// closes rsFind and answers 0.
+template <class Step>
+qint32 withCounter(RunState& s, const QString& name, const Step& step)
+{
+    try {
+        s.strSQL = counterSelect(name);
+        s.rsFind.open(s.strSQL, s.shop());
+        return step();
+    } catch (const std::exception&) {
+        closeQuietly(s.rsFind);
+        return 0;
+    }
+}
+
 }  // namespace
 
 qint32 GetNextID(RunState& s, const QString& name)
@@ -38,35 +53,26 @@ qint32 GetNextID(RunState& s, const QString& name)
 
 qint32 GetNextIDSql(RunState& s, const QString& name)
 {
-    try {
-        qint32 id;
-        s.strSQL = counterSelect(name);
-        s.rsFind.open(s.strSQL, s.shop());
+    return withCounter(s, name, [&] {
         if (s.rsFind.eof()) {
             s.rsFind.close();
             s.strSQL = QStringLiteral("Insert Into LastID Values( ") + db::sqlQuote(name) + QStringLiteral(", 1 )");
             s.shop().execute(s.strSQL);
-            id = 1;
-        } else {
-            id = nextAfter(s.rsFind.field(QStringLiteral("LastID")));
-            s.rsFind.close();
-            s.strSQL = QStringLiteral("Update LastID Set LastID = ") + QString::number(id) +
-                       QStringLiteral(" Where NameID = ") + db::sqlQuote(name);
-            s.shop().execute(s.strSQL);
+            return qint32(1);
         }
+        const qint32 id = nextAfter(s.rsFind.field(QStringLiteral("LastID")));
+        s.rsFind.close();
+        s.strSQL = QStringLiteral("Update LastID Set LastID = ") + QString::number(id) +
+                   QStringLiteral(" Where NameID = ") + db::sqlQuote(name);
+        s.shop().execute(s.strSQL);
         return id;
-    } catch (const std::exception&) {
-        closeQuietly(s.rsFind);
-        return 0;
-    }
+    });
 }
 
 qint32 GetNextIDAccess(RunState& s, const QString& name)
 {
-    try {
+    return withCounter(s, name, [&] {
         qint32 id;
-        s.strSQL = counterSelect(name);
-        s.rsFind.open(s.strSQL, s.shop());
         if (s.rsFind.eof()) {
             s.rsFind.addNew();
             s.rsFind.setField(QStringLiteral("NameID"), name);
@@ -80,10 +86,7 @@ qint32 GetNextIDAccess(RunState& s, const QString& name)
         }
         s.rsFind.close();
         return id;
-    } catch (const std::exception&) {
-        closeQuietly(s.rsFind);
-        return 0;
-    }
+    });
 }
 
 }  // namespace morvane
