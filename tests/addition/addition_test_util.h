@@ -59,6 +59,25 @@ struct Staged {
     }
 };
 
+// The run state of brand 7 of VADUDA on the shop file at `path`, as a transfer
+// sets it: the file's box filled under both options, and the server, login and
+// database boxes under the SQL option.
+inline void setRunState(RunState& s, UiPort& ui, const QString& path, const QString& tag, bool optAccess)
+{
+    s.ui = &ui;
+    s.strBrandName = QStringLiteral("VADUDA");
+    s.strVer = tag;
+    s.lngBrandID = 7;
+    s.inputs.optAccess = optAccess;
+    s.inputs.shopFilePath = path;
+    if (!optAccess) {
+        registerSqlServerOdbcDriver();
+        s.inputs.server = QStringLiteral("localhost");
+        s.inputs.login = QStringLiteral("sa");
+        s.inputs.database = path;
+    }
+}
+
 class AdditionShop {
     TempDir dir_;
 
@@ -67,18 +86,7 @@ public:
     {
         path = dir_.file(QStringLiteral("Zentavo.accdb"));
         layouts::createShop(path, tag, 7);
-        s.ui = &ui;
-        s.strBrandName = QStringLiteral("VADUDA");
-        s.strVer = tag;
-        s.lngBrandID = 7;
-        s.inputs.optAccess = optAccess;
-        s.inputs.shopFilePath = path;
-        if (!optAccess) {
-            registerSqlServerOdbcDriver();
-            s.inputs.server = QStringLiteral("localhost");
-            s.inputs.login = QStringLiteral("sa");
-            s.inputs.database = path;
-        }
+        setRunState(s, ui, path, tag, optAccess);
     }
 
     void stage(const Staged& row) { insertRows(path, QStringLiteral("PriceList"), {row.row()}); }

@@ -71,14 +71,7 @@ public:
         s.strBrandName = kVaduda;
         s.strVer = tag;
         s.lngBrandID = kBrand;
-        s.inputs.optAccess = !viaOdbc;
-        if (viaOdbc) {
-            s.inputs.server = QStringLiteral("localhost");
-            s.inputs.login = QStringLiteral("sa");
-            s.inputs.database = path;
-        } else {
-            s.inputs.shopFilePath = path;
-        }
+        setShopInputs(s.inputs, path, !viaOdbc);
     }
 
     // A stored part with the named columns the look-ups read.

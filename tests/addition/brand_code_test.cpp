@@ -93,14 +93,7 @@ public:
         s.strBrandName = brand;
         s.strVer = tag;
         s.lngBrandID = brandId;
-        s.inputs.optAccess = !viaOdbc;
-        if (viaOdbc) {
-            s.inputs.server = QStringLiteral("localhost");
-            s.inputs.login = QStringLiteral("sa");
-            s.inputs.database = path;
-        } else {
-            s.inputs.shopFilePath = path;
-        }
+        setShopInputs(s.inputs, path, !viaOdbc);
     }
 
     QString pta() const { return QStringLiteral("Pta_") + code; }

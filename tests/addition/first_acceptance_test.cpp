@@ -200,18 +200,7 @@ struct Shop {
     Shop(const char* tag, const char* ptaCodes, bool optAccess)
     {
         createShopFile(path, tag, ptaCodes);
-        s.ui = &ui;
-        s.strBrandName = QStringLiteral("VADUDA");
-        s.strVer = QString::fromUtf8(tag);
-        s.lngBrandID = 7;
-        s.inputs.optAccess = optAccess;
-        s.inputs.shopFilePath = path;
-        if (!optAccess) {
-            registerSqlServerOdbcDriver();
-            s.inputs.server = QStringLiteral("localhost");
-            s.inputs.login = QStringLiteral("sa");
-            s.inputs.database = path;
-        }
+        setRunState(s, ui, path, QString::fromUtf8(tag), optAccess);
     }
 };
 

@@ -103,15 +103,8 @@ public:
         priceList = dir.file(QStringLiteral("PriceList_VADUDA.mdb"));
         layouts::createShop(shop, tag, 7);
         layouts::createPriceList(priceList, chunks);
-        ui.inputs.optAccess = optAccess;
         ui.inputs.priceListPath = priceList;
-        if (optAccess) {
-            ui.inputs.shopFilePath = shop;
-        } else {
-            ui.inputs.server = QStringLiteral("localhost");
-            ui.inputs.login = QStringLiteral("sa");
-            ui.inputs.database = shop;
-        }
+        setShopInputs(ui.inputs, shop, optAccess);
         s.ui = &ui;
         s.strBrandName = QStringLiteral("VADUDA");
         s.intUpdateNames = 1;

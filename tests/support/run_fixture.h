@@ -56,6 +56,20 @@ public:
     QString gridText(int row, int col) const override { return grid.value({row, col}); }
 };
 
+// The window's options for the shop file at `path`: the Access option with the
+// file's box, or the SQL option with the server, login and database boxes.
+inline void setShopInputs(TransferInputs& inputs, const QString& path, bool optAccess)
+{
+    inputs.optAccess = optAccess;
+    if (optAccess) {
+        inputs.shopFilePath = path;
+    } else {
+        inputs.server = QStringLiteral("localhost");
+        inputs.login = QStringLiteral("sa");
+        inputs.database = path;
+    }
+}
+
 inline constexpr auto kStagingColumns = "PriceList(BrandID Long, PartNO Text(40), Kind Text(1))";
 
 // A shop file of the given version holding the brand table rows (BrandID, name).
