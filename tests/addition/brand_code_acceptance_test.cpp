@@ -24,20 +24,6 @@ constexpr qint32 kBrand = 45;    // ours: "45" / "045"
 constexpr qint32 kPartner = 7;   // the other brand: "07" / "007"
 const QString kVaduda = QStringLiteral("VADUDA");
 
-struct RecordingUi : TestUi {
-    QStringList progressTexts, itemTexts;
-    void setProgressText(const QString& text) override
-    {
-        TestUi::setProgressText(text);
-        progressTexts << text;
-    }
-    void setItemText(const QString& text) override
-    {
-        TestUi::setItemText(text);
-        itemTexts << text;
-    }
-};
-
 // A staged row of PriceList in its 33 columns.
 Row staged(qint32 brandId, const QString& partNo, const QString& kind, const QList<std::pair<QString, QString>>& alts,
            const QString& eName, const QString& tName, const QStringList& models, const QString& description,
@@ -103,7 +89,7 @@ public:
 
     QString tag, code, partnerCode, path;
     FixedClock clock;
-    RecordingUi ui;
+    TextKeepingUi ui;
     RunState s;
 };
 

@@ -58,21 +58,6 @@ const Names kFilterNames{21, 31, QStringLiteral("O"), QStringLiteral("Oilfilter"
 const Texts kFilterTexts{1250.5, 990, QStringLiteral("1,250.50"), QStringLiteral("990.00"), QStringLiteral("Front"),
                          QStringLiteral("JP"), QStringLiteral("CITY 1.5")};
 
-// A window that keeps every text it was shown.
-struct RecordingUi : TestUi {
-    QStringList progressTexts, itemTexts;
-    void setProgressText(const QString& text) override
-    {
-        TestUi::setProgressText(text);
-        progressTexts << text;
-    }
-    void setItemText(const QString& text) override
-    {
-        TestUi::setItemText(text);
-        itemTexts << text;
-    }
-};
-
 // A shop file of a brand-code tag (every table of its version), the counters at
 // PartID 100, ENameID 20 and TNameID 30, and a run state on it as a transfer has it.
 class Shop {
@@ -157,7 +142,7 @@ public:
     QString code;
     QString path;
     FixedClock clock;
-    RecordingUi ui;
+    TextKeepingUi ui;
     RunState s;
 };
 

@@ -56,6 +56,21 @@ public:
     QString gridText(int row, int col) const override { return grid.value({row, col}); }
 };
 
+// The window above, keeping every progress and item text it was shown.
+struct TextKeepingUi : TestUi {
+    QStringList progressTexts, itemTexts;
+    void setProgressText(const QString& text) override
+    {
+        TestUi::setProgressText(text);
+        progressTexts << text;
+    }
+    void setItemText(const QString& text) override
+    {
+        TestUi::setItemText(text);
+        itemTexts << text;
+    }
+};
+
 // The window's options for the shop file at `path`: the Access option with the
 // file's box, or the SQL option with the server, login and database boxes.
 inline void setShopInputs(TransferInputs& inputs, const QString& path, bool optAccess)
