@@ -57,6 +57,16 @@ QList<long> timeoutsOfExecutedStatements(const QString& tracePath)
     return executed;
 }
 
+// Turns the driver manager's trace of the open connection on, into the file `trace`.
+void startTrace(db::Connection& cn, const QString& trace, SQLHANDLE& dbc)
+{
+    dbc = connectionHandle(cn);
+    ASSERT_NE(dbc, nullptr);
+    const QByteArray traceFile = QFile::encodeName(trace);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, (SQLPOINTER)traceFile.constData(), SQL_NTS)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, (SQLPOINTER)SQL_OPT_TRACE_ON, 0)));
+}
+
 }  // namespace
 
 TEST(OdbcStatements, EveryStatementCarriesTheCommandTimeout)
@@ -71,11 +81,8 @@ TEST(OdbcStatements, EveryStatementCarriesTheCommandTimeout)
     cn.setConnectionString(sqlServerConnectionString(path));
     cn.setCommandTimeout(37);
     cn.open();
-    SQLHANDLE dbc = connectionHandle(cn);
-    ASSERT_NE(dbc, nullptr);
-    const QByteArray traceFile = QFile::encodeName(trace);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, (SQLPOINTER)traceFile.constData(), SQL_NTS)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, (SQLPOINTER)SQL_OPT_TRACE_ON, 0)));
+    SQLHANDLE dbc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTrace(cn, trace, dbc));
 
     // Statements as text and with bound values (the second one reuses its statement),
     // recordsets and their count, and a statement inside a transaction.
@@ -112,11 +119,8 @@ TEST(OdbcStatements, KeysetRecordsetsCarryTheCommandTimeoutOnTheirKeyAndRowQueri
     cn.setConnectionString(sqlServerConnectionString(path));
     cn.setCommandTimeout(41);
     cn.open();
-    SQLHANDLE dbc = connectionHandle(cn);
-    ASSERT_NE(dbc, nullptr);
-    const QByteArray traceFile = QFile::encodeName(trace);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, (SQLPOINTER)traceFile.constData(), SQL_NTS)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, (SQLPOINTER)SQL_OPT_TRACE_ON, 0)));
+    SQLHANDLE dbc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startTrace(cn, trace, dbc));
 
     // The key query, the row query for each row and the read at the end, a change
     // of the row in hand and an added row.
