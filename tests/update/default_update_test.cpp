@@ -49,17 +49,8 @@ void seed(UpdateDb& db)
 // A full list row for K AB-100, with an apostrophe or Thai text in every text.
 ListValues fullRow(const char* kind = "K", const char* number = "AB-100")
 {
-    ListValues v = listRow(u8(kind), u8(number), QStringLiteral("120.5"), QStringLiteral("99.25"));
+    ListValues v = brakePadRow(kind, number);
     v.altKind[0] = u8("N");
-    v.altNo[0] = u8("N'1");
-    v.eName = u8("Brake pad's");
-    v.tName = u8("เบรก");
-    v.models[0] = u8("AB1");
-    v.models[2] = u8("CD'2");
-    v.description = u8("หน้า 'F'");
-    v.import = u8("J'P");
-    v.disPrice = u8("ลด 10'");
-    v.disSale = u8("x'y");
     return v;
 }
 

@@ -66,21 +66,6 @@ void seed(UpdateDb& db, const QString& tag)
               {{21, 7, u8("old e"), u8("old t"), u8("old m")}});
 }
 
-ListValues fullRow(const char* kind, const char* number)
-{
-    ListValues v = listRow(u8(kind), u8(number), QStringLiteral("120.5"), QStringLiteral("99.25"));
-    v.altNo[0] = u8("N'1");
-    v.eName = u8("Brake pad's");
-    v.tName = u8("เบรก");
-    v.models[0] = u8("AB1");
-    v.models[2] = u8("CD'2");
-    v.description = u8("หน้า 'F'");
-    v.import = u8("J'P");
-    v.disPrice = u8("ลด 10'");
-    v.disSale = u8("x'y");
-    return v;
-}
-
 Rows parts(const UpdateDb& db, const QString& tag)
 {
     return db.rows(QStringLiteral("SELECT ") + columnsOf(tag) + QStringLiteral(" FROM Pta7 ORDER BY PartID"));
@@ -130,7 +115,7 @@ TEST(FoldedUpdate, FindsTheFoldedNumberOfTheKindAndRefreshesEachRow)
             SCOPED_TRACE(std::string(optionName(optAccess)) + ", " + f.tag);
             UpdateDb db(u8(f.tag), optAccess);
             seed(db, u8(f.tag));
-            EXPECT_EQ(f.routine(db.s, fullRow("K", "AB 1-2")), 0);
+            EXPECT_EQ(f.routine(db.s, brakePadRow("K", "AB 1-2")), 0);
             EXPECT_EQ(parts(db, u8(f.tag)),
                       (Rows{f.row21, old(u8(f.tag), 22), old(u8(f.tag), 23), old(u8(f.tag), 24), f.row25}));
             // The number table and SPG take the list price in every layout, P.45 included.
@@ -165,7 +150,7 @@ TEST(FoldedUpdate, StagesAPartNotFoundWithItsOwnNumber)
             UpdateDb db(u8(f.tag), optAccess);
             seed(db, u8(f.tag));
             // AB-13 is stored, but its folded column still holds the dash.
-            f.routine(db.s, fullRow("K", "AB-13"));
+            f.routine(db.s, brakePadRow("K", "AB-13"));
             EXPECT_EQ(db.rows(QStringLiteral("SELECT BrandID, PartNO, Kind, DisPrice, DisSale FROM PriceList")),
                       (Rows{{7, u8("AB-13"), u8("K"), u8("ลด 10'"), u8("x'y")}}));
             EXPECT_EQ(parts(db, u8(f.tag)), oldParts(u8(f.tag)));
@@ -180,7 +165,7 @@ TEST(FoldedUpdate, ANumberOfSeparatorsOnlyNamesNoPart)
             SCOPED_TRACE(std::string(f.tag) + ", kind \"" + kind + "\"");
             UpdateDb db(u8(f.tag), true);
             seed(db, u8(f.tag));
-            f.routine(db.s, fullRow(kind, "- / -"));
+            f.routine(db.s, brakePadRow(kind, "- / -"));
             EXPECT_EQ(parts(db, u8(f.tag)), oldParts(u8(f.tag)));
             EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
         }
@@ -207,7 +192,7 @@ TEST(FoldedUpdate, SearchTextsHoldTheNameAloneOrWithTheModelTrimmed)
             SCOPED_TRACE(std::string(tag) + ", " + c.what);
             UpdateDb db(u8(tag), true);
             seed(db, u8(tag));
-            ListValues v = fullRow("K", "AB12");
+            ListValues v = brakePadRow("K", "AB12");
             v.models = {};
             for (size_t k = 0; k < c.models.size(); ++k)
                 v.models[k] = u8(c.models[k]);

@@ -74,4 +74,19 @@ ListValues listRow(const QString& kind, const QString& partNo, const QString& pr
     return v;
 }
 
+ListValues brakePadRow(const char* kind, const char* number)
+{
+    ListValues v = listRow(u8(kind), u8(number), QStringLiteral("120.5"), QStringLiteral("99.25"));
+    v.altNo[0] = u8("N'1");
+    v.eName = u8("Brake pad's");
+    v.tName = u8("เบรก");
+    v.models[0] = u8("AB1");
+    v.models[2] = u8("CD'2");
+    v.description = u8("หน้า 'F'");
+    v.import = u8("J'P");
+    v.disPrice = u8("ลด 10'");
+    v.disSale = u8("x'y");
+    return v;
+}
+
 }  // namespace morvane::test

@@ -62,4 +62,8 @@ inline const char* optionName(bool optAccess)
 ListValues listRow(const QString& kind, const QString& partNo, const QString& price = {},
                    const QString& sale = {});
 
+// A full list row of a brake pad, with an apostrophe or Thai text in every text
+// and the new number N'1 as its first replacement number.
+ListValues brakePadRow(const char* kind, const char* number);
+
 }  // namespace morvane::test
