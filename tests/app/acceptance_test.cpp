@@ -242,13 +242,7 @@ struct Window {
         EXPECT_FALSE(w.state().cnPriceList && w.state().cnPriceList->isOpen());
         return shown;
     }
-    QStringList gridRow(int row) const
-    {
-        QStringList cols;
-        for (int c = 1; c <= 7; ++c)
-            cols << w.gridText(row, c);
-        return cols;
-    }
+    QStringList gridRow(int row) const { return gridLine(w, row); }
 
     frmMorvane w;
     QList<Message> shown;

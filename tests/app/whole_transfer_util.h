@@ -121,13 +121,7 @@ public:
         EXPECT_FALSE((s.cnPriceList && s.cnPriceList->isOpen()) || (s.cnADO2 && s.cnADO2->isOpen()));
         return ui.messages;
     }
-    QStringList gridRow(int row) const
-    {
-        QStringList cols;
-        for (int c = 1; c <= 7; ++c)
-            cols << ui.gridText(row, c);
-        return cols;
-    }
+    QStringList gridRow(int row) const { return gridLine(ui, row); }
 
     TempDir dir;
     QString shop, priceList;

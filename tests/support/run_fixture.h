@@ -71,6 +71,15 @@ struct TextKeepingUi : TestUi {
     }
 };
 
+// Columns 1 to 7 of one row of a window's change-report grid.
+inline QStringList gridLine(const UiPort& ui, int row)
+{
+    QStringList cols;
+    for (int c = 1; c <= 7; ++c)
+        cols << ui.gridText(row, c);
+    return cols;
+}
+
 // The window's options for the shop file at `path`: the Access option with the
 // file's box, or the SQL option with the server, login and database boxes.
 inline void setShopInputs(TransferInputs& inputs, const QString& path, bool optAccess)
