@@ -342,7 +342,7 @@ int main(int argc, char* argv[])
         QStringLiteral("Preparation commands on a brand price-list file and maintenance commands on a Zentavo shop "
                        "database.\n\n") +
         commandList());
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."));
     const QCommandLineOption priceList(QStringLiteral("price-list"),
                                        QStringLiteral("The brand price-list file (txtPriceList)."),
@@ -363,13 +363,21 @@ int main(int argc, char* argv[])
         QStringLiteral("password-stdin"),
         QStringLiteral("Read the SQL Server password (txtpwd) from the first line of standard input."));
     parser.addOptions({priceList, yes, shopFile, sql, server, database, login, passwordStdin});
-    parser.process(app);
+    // An unknown option or one without its value is a wrong command line like any other.
+    const QString usage =
+        QStringLiteral("Usage: morvane-tools <command> [options]; morvane-tools --help lists the commands.\n");
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err() << parser.errorText() << "\n" << usage;
+        return kUsage;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(kDone);
 
     const QString brand = compiledBuildSettings().brand;
     const QStringList args = parser.positionalArguments();
     const Command* command = args.size() == 1 ? findCommand(args.first()) : nullptr;
     if (!command) {
-        err() << "Usage: morvane-tools <command> [options]; morvane-tools --help lists the commands.\n";
+        err() << usage;
         return kUsage;
     }
     const bool preparation = command->tool != nullptr;
