@@ -285,12 +285,14 @@ void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, 
 void deleteStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
-    s.strSQL = QStringLiteral("Delete From PriceList Where BrandID = ") + c.brandId;
+    const QString kind = stagingFilterColumn(s, "Kind");
+    s.strSQL = QStringLiteral("Delete From PriceList Where ") + stagingFilterColumn(s, "BrandID") +
+               QStringLiteral(" = ") + c.brandId;
     QVariantList params;
     if (v.kind.isEmpty()) {
-        s.strSQL += QStringLiteral(" And PartNO = ? And Kind = ''");
+        s.strSQL += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
     } else {
-        s.strSQL += QStringLiteral(" And Kind = ? And PartNO = ?");
+        s.strSQL += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
         params.append(v.kind);
     }
     params.append(v.partNo);
@@ -321,18 +323,6 @@ void addStagedRow(Call& c, StagedValues& v)
     }
     deleteStagedRow(c, v);
     s.shop().commitTrans();
-}
-
-// The embedded engine chooses its indexes by stored statistics. Without fresh ones
-// it reads the brand's staged rows through the BrandID index and sorts them all
-// for every row taken, and the staged-row delete walks them all; with them the
-// PartNO index serves the order and the delete, as it is meant to.
-void refreshStagingStatistics(RunState& s)
-{
-    if (s.shop().engine() == db::Engine::EmbeddedSqlite) {
-        s.strSQL = QStringLiteral("Analyze PriceList");
-        s.shop().execute(s.strSQL);
-    }
 }
 
 }  // namespace
@@ -367,7 +357,6 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
         for (const Row& row : *rows)
             tableName(s, row.table);
     tableName(s, layout.loneGroupRow.table);
-    refreshStagingStatistics(s);
     Call c{s, layout, QString::number(s.lngBrandID)};
     c.boolsAsNumbers = layout.boolWords == BoolWords::NumbersOnServer && !s.inputs.optAccess;
     c.readsDisTexts = usesSource(layout, DisPrice) || usesSource(layout, DisSale);

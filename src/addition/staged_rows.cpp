@@ -1,14 +1,15 @@
 // Readers of the brand's staged rows in PriceList.
 
 #include "addition/addition.h"
+#include "addition/layout.h"
 
 namespace morvane {
 
 namespace {
 
-QString brandFilter(const RunState& s)
+QString brandFilter(const RunState& s, const QString& column = QStringLiteral("BrandID"))
 {
-    return QStringLiteral(" From PriceList Where BrandID = ") + QString::number(s.lngBrandID);
+    return QStringLiteral(" From PriceList Where ") + column + QStringLiteral(" = ") + QString::number(s.lngBrandID);
 }
 
 // Closes rsData however the reader leaves.
@@ -41,7 +42,7 @@ qint16 OpenStagedParts(RunState& s)
                    "Select Kind, PartNO, AKind_1, AltNO_1, AKind_2, AltNO_2, AKind_3, AltNO_3, AKind_4, AltNO_4, "
                    "AKind_5, AltNO_5, EName, TName, Model_1, Model_2, Model_3, Model_4, Model_5, Model_6, Model_7, "
                    "Model_8, Model_9, Model_10, Model_11, Model_12, Description, Import, Price, DisPrice, Sale, DisSale") +
-               brandFilter(s) + QStringLiteral(" Order By PartNO");
+               brandFilter(s, addition::stagingFilterColumn(s, "BrandID")) + QStringLiteral(" Order By PartNO");
     CloseOnExit guard{s.rsData};
     s.rsData.open(s.strSQL, s.shop());
     if (s.rsData.eof())
@@ -49,5 +50,15 @@ qint16 OpenStagedParts(RunState& s)
     guard.armed = false;  // the caller reads the row and closes rsData
     return 1;
 }
+
+namespace addition {
+
+QString stagingFilterColumn(const RunState& s, const char* column)
+{
+    const QString name = QString::fromLatin1(column);
+    return s.cnADO2 && s.cnADO2->engine() == db::Engine::EmbeddedSqlite ? QLatin1Char('+') + name : name;
+}
+
+}  // namespace addition
 
 }  // namespace morvane

@@ -158,7 +158,10 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
     keyQuery.setForwardOnly(true);
     const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
                                .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
-    if (!keyQuery.prepare(keySql))
+    const auto prepare = [&](QSqlQuery& q, const QString& text) {
+        return connection.engine() == Engine::Odbc ? connection.prepareWithTimeout(q, text) : q.prepare(text);
+    };
+    if (!prepare(keyQuery, keySql))
         return false;
     bindAll(keyQuery, params);
     if (!keyQuery.exec())
@@ -182,7 +185,7 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
     rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
-    if (!rowQuery->prepare(rowSql))
+    if (!prepare(*rowQuery, rowSql))
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
 
     rowQuery_ = std::move(rowQuery);

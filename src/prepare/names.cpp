@@ -83,7 +83,8 @@ void giveNames(RunState& s, PrepareState& p, NameOf nameOf)
 
 void ClearQuestionMarkTNames(RunState& s, PrepareState&)
 {
-    runAll(s, {QStringLiteral("Update PriceNew_1 Set TName = '' Where TName = '????' ")});
+    // Four question marks (split so that no trigraph is written).
+    runAll(s, {QStringLiteral("Update PriceNew_1 Set TName = '' Where TName = '??" "??" "' ")});
 }
 
 void ClearDotModels(RunState& s, PrepareState&)

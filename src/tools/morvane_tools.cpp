@@ -233,7 +233,7 @@ const Command kCommands[] = {
     {"merge-ford-price-last", prepare::MergeFordPriceLast, true, false,
      "Merge the older lists PriceLast_<n> into PriceNew_1 under folded part numbers"},
     {"fix-kind-codes", prepare::FixKindCodes, false, false,
-     "Give the empty kinds of PriceNew_1 the kind 0 and rewrite the kinds 0.00 and 1.00 as 0 and 1"},
+     "Give the Null kinds of PriceNew_1 the kind 0 and rewrite the kinds 0.00 and 1.00 as 0 and 1"},
     {"fix-kind-codes-all-tables", prepare::FixKindCodesAllTables, false, false,
      "Rewrite the kinds 0.00 and 1.00 as 0 and 1 in every raw table"},
     {"restore-blank-kinds", prepare::RestoreBlankKinds, false, true,

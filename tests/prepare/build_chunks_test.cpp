@@ -146,3 +146,14 @@ TEST_F(BuildChunksTest, ClearEmptiesOnlyTheListedChunks)
     EXPECT_EQ(chunk(2).size(), 1);
     EXPECT_TRUE(ui_.progress.isEmpty());
 }
+
+TEST_F(BuildChunksTest, DecimalKindCodesAreRewrittenOnlyForIsuzu)
+{
+    s_.strBrandName = QStringLiteral("ISUZU");
+    prepare::BuildPriceListChunks(s_, p_);
+    // The ISUZU rule keeps the numbers as they are cleaned: no five-character groups.
+    EXPECT_EQ(lines(QStringLiteral("SELECT Kind, PartNO FROM PriceList_1 WHERE PartNO LIKE 'CCCCC%'")),
+              (QStringList{"0|CCCCC1"}));
+    EXPECT_EQ(lines(QStringLiteral("SELECT Kind FROM PriceNew_2 WHERE PartNO = 'CCCCC1'")), (QStringList{"0"}));
+    EXPECT_TRUE(ui_.progress.contains(QStringLiteral("กำลังสร้าง FPartNew  ISUZU_2  (0)  100 %")));
+}

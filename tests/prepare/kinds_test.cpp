@@ -89,14 +89,16 @@ TEST_F(KindsTest, ShortPartNumbersGoAndShortReplacementsAreEmptiedInTheirOwnRow)
 
 TEST_F(KindsTest, FordNumbersLoseTheirSeparators)
 {
+    // Two rows alike in every column read: each is rewritten through its own key.
     insert(QStringLiteral("PriceNew_1"), {{{"PartNO", "56-789 /B"}, {"AltNO_1", " AB 12 "}, {"AltNO_3", "   "}},
                                           {{"PartNO", "987.5*A"}, {"AltNO_1", "56789B"}},
-                                          {{"PartNO", "56789B"}}});
+                                          {{"PartNO", "56789B"}},
+                                          {{"PartNO", "56-789 /B"}, {"AltNO_1", " AB 12 "}, {"AltNO_3", "   "}}});
     insert(QStringLiteral("PriceNew_2"), {{{"PartNO", "/-"}}});
     openFile();
     prepare::StripFordPartNumbers(s_, p_);
     EXPECT_EQ(lines(QStringLiteral("SELECT PartNO, AltNO_1, AltNO_2, AltNO_3 FROM PriceNew_1 ORDER BY ID")),
-              (QStringList{"56789B|AB12||", "987.5*A|56789B||", "56789B|||"}));
+              (QStringList{"56789B|AB12||", "987.5*A|56789B||", "56789B|||", "56789B|AB12||"}));
     EXPECT_EQ(lines(QStringLiteral("SELECT PartNO FROM PriceNew_2")), (QStringList{""}));
     EXPECT_TRUE(ui_.items.contains(QStringLiteral("56-789 /B")));
     EXPECT_EQ(ui_.progress.last(), QStringLiteral("กำลังแก้ไข PartNO (FORD)  (0)  100 %"));
@@ -121,11 +123,12 @@ TEST_F(KindsTest, KindsAreCutToTheirFirstCharacterAfterTrimming)
 {
     insert(QStringLiteral("PriceNew_1"), {{{"Kind", "0.00"}, {"PartNO", "A"}, {"AKind_2", "1.00"}, {"Model_2", "M2"}},
                                           {{"Kind", " 1"}, {"PartNO", "B"}, {"TName", "ไส้"}},
-                                          {{"PartNO", "C"}, {"AKind_1", "2"}}});
+                                          {{"PartNO", "C"}, {"AKind_1", "2"}},
+                                          {{"Kind", " 1"}, {"PartNO", "B"}, {"TName", "ไส้"}}});
     openFile();
     prepare::TrimPriceNewKinds(s_, p_);
     EXPECT_EQ(lines(QStringLiteral("SELECT Kind, AKind_1, AKind_2 FROM PriceNew_1 ORDER BY ID")),
-              (QStringList{"0||1", "1||", "|2|"}));
+              (QStringList{"0||1", "1||", "|2|", "1||"}));
     EXPECT_EQ(ui_.progress.last(), QStringLiteral("กำลังแก้ Kind  VADUDA_1  (0)  100 %"));
-    EXPECT_EQ(ui_.items, (QStringList{"0-A    , M2", "1-B  ไส้  ", "C    "}));
+    EXPECT_EQ(ui_.items, (QStringList{"0-A    , M2", "1-B  ไส้  ", "C    ", "1-B  ไส้  "}));
 }

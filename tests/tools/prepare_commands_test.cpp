@@ -157,3 +157,101 @@ TEST_F(PrepareCommandTest, HelpListsEveryCommand)
           "copy-pad-e-names", "strip-star-from-e-names", "delete-blank-part-numbers"})
         EXPECT_TRUE(r.out.contains(QLatin1String(name))) << name;
 }
+
+TEST_F(PrepareCommandTest, EveryOtherCommandRunsOnItsFile)
+{
+    prices::insertNamed(path_, QStringLiteral("PriceNew_1"),
+                        {{{"Kind", "1.00"}, {"PartNO", "CCCCCCCCCCCC"}, {"AltNO_1", "XXXXXXXXX1, YYYYYYYYY2"}, {"EName", "BOLT*"},
+                          {"TName", "????"}}});
+    for (const char* name :
+         {"clear-price-list-chunks", "merge-new-prices-to-price-new", "merge-new-prices-to-chunks",
+          "merge-ford-price-last", "fix-kind-codes", "fix-kind-codes-all-tables", "remove-short-part-numbers",
+          "strip-ford-part-numbers", "split-alt-number-lists", "clean-first-alt-numbers", "trim-price-new-kinds",
+          "clear-question-mark-t-names", "clear-dot-models", "clear-latin-t-names", "tidy-price-new-names",
+          "clear-garbled-e-names", "copy-pad-e-names", "strip-star-from-e-names"}) {
+        SCOPED_TRACE(name);
+        const Result r = run({QLatin1String(name), QStringLiteral("--price-list"), path_, QStringLiteral("--yes")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.endsWith(QStringLiteral("Done: ") + QLatin1String(name) + QStringLiteral("\n")));
+    }
+    // What the commands left of the long row, one after the other.
+    EXPECT_EQ(queryRows(path_, QStringLiteral("SELECT Kind, AltNO_1, AltNO_2, EName, TName FROM PriceNew_1 "
+                                              "WHERE PartNO = 'CCCCCCCCCCCC'")),
+              (Rows{{"1", "XXXXXXXXX1", "YYYYYYYYY2", "BOLT", "BOLT*"}}));
+    // A command that only rewrites kind codes needs no confirming.
+    const Result r = run({QStringLiteral("fix-kind-codes"), QStringLiteral("--price-list"), path_});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(PrepareCommandTest, ShopCommandsOpenTheShopAsATransferDoes)
+{
+    registerSqlServerOdbcDriver();
+    struct Case {
+        const char* what;
+        const char* version;
+        QStringList options;  // %1: the shop file
+        QByteArray input;
+        int exitCode;
+        const char* kind;  // the kind the blank one ends with
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"Access option", "V.31", {QStringLiteral("--shop-file"), QStringLiteral("%1")}, {}, 0, "B", ""},
+        {"SQL option",
+         "V.31",
+         {QStringLiteral("--sql"), QStringLiteral("--server"), QStringLiteral("localhost"), QStringLiteral("--database"),
+          QStringLiteral("%1"), QStringLiteral("--login"), QStringLiteral("sa"), QStringLiteral("--password-stdin")},
+         "\n",
+         0,
+         "B",
+         ""},
+        {"brand-code database", "P.68 (Bar)", {QStringLiteral("--shop-file"), QStringLiteral("%1")}, {}, 1, "",
+         "version P.68 (Bar)"},
+        {"unknown version", "V.99", {QStringLiteral("--shop-file"), QStringLiteral("%1")}, {}, 1, "",
+         "กำหนด Vertion ของฐานข้อมูลผิด"},
+        {"no shop option", "V.31", {}, {}, 2, "", "Give either --shop-file or --sql"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shop = dir_.file(QStringLiteral("Zentavo%1.accdb").arg(++n));
+        prices::createToolShop(shop, QString::fromLatin1(c.version));
+        // Two stored rows of the number: the Thai name decides.
+        prices::insertNamed(shop, QStringLiteral("Pta7"),
+                            {{{"PartNO", "P2"}, {"Kind", "A"}, {"TName", "ไส้กรองอากาศ"}},
+                             {{"PartNO", "P2"}, {"Kind", "B"}, {"TName", "ไส้กรองน้ำมัน"}}});
+        execSql(path_, QStringLiteral("DELETE FROM PriceNew_1"));
+        prices::insertNamed(path_, QStringLiteral("PriceNew_1"),
+                            {{{"Kind", ""}, {"PartNO", "P2"}, {"TName", "ไส้กรองน้ำมัน"}, {"AKind_1", "1"}}});
+        QStringList args = {QStringLiteral("restore-blank-kinds"), QStringLiteral("--price-list"), path_};
+        for (const QString& o : c.options)
+            args << QString(o).replace(QStringLiteral("%1"), shop);
+        const Result r = run(args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(queryValue(path_, QStringLiteral("SELECT Kind FROM PriceNew_1")).toString(), QString::fromUtf8(c.kind));
+    }
+}
+
+TEST_F(PrepareCommandTest, FillHondaPartNewReadsTheShop)
+{
+    const QString shop = dir_.file(QStringLiteral("Zentavo.accdb"));
+    prices::createToolShop(shop, QStringLiteral("V.31"));
+    prices::insertNamed(shop, QStringLiteral("Pta7"), {{{"PartNO", "56789-B"}, {"FPartNO", "56789B"}}});
+    execSql(path_, QStringLiteral("UPDATE PriceNew_1 SET PartNO = '56-789/B' WHERE PartNO = 'AAAAAA'"));
+    const Result r = run({QStringLiteral("fill-honda-part-new"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--shop-file"), shop});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(queryRows(path_, QStringLiteral("SELECT PartNO, PartNew, FPartNO FROM PriceNew_1 ORDER BY ID")),
+              (Rows{{"BBBBBBB", "BBBBBBB", "BBBBBBB"}, {"56-789/B", "56789-B", "56789B"}}));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("กำลังแก้ไข PartNO (HONDA)  (0)  100 %")));
+
+    // Brand not in the shop: refused before the price-list file is touched.
+    execSql(shop, QStringLiteral("DELETE FROM Brand"));
+    execSql(path_, QStringLiteral("UPDATE PriceNew_1 SET PartNew = ''"));
+    const Result missing = run({QStringLiteral("fill-honda-part-new"), QStringLiteral("--price-list"), path_,
+                                QStringLiteral("--shop-file"), shop});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("ไม่สามารถหา Files "))) << missing.err.toStdString();
+    EXPECT_EQ(queryValue(path_, QStringLiteral("SELECT count(*) FROM PriceNew_1 WHERE PartNew = ''")).toInt(), 2);
+}
