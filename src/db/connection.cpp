@@ -257,6 +257,8 @@ void Connection::enterWriteAheadLog(const QString& path)
         }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // The log is merged into the file in small steps, each a short pause.
+    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 256"));
 }
 
 // Changes the journal mode without waiting for other users of the file; answers
