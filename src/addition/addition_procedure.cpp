@@ -215,7 +215,7 @@ std::optional<qint32> findStored(Call& c, const QString& kind, const QString& nu
         s.strSQL += column + QStringLiteral(" = ?");
         params.append(key);
     }
-    s.rsFind.open(s.strSQL, s.shop(), params);
+    s.rsFind.openReadOnly(s.strSQL, s.shop(), params);
     std::optional<qint32> id;
     if (!s.rsFind.eof())
         id = s.rsFind.field(QStringLiteral("PartID")).asWholeInt32();

@@ -75,7 +75,7 @@ qint32 nameId(RunState& s, const QString& name, const QString& idColumn, const Q
     if (isBlank(name))
         return 0;
     s.strSQL = QStringLiteral("Select %1 From %2 Where %3 = ? ").arg(idColumn, tableName(s, Table::PtaCode), findColumn);
-    s.rsFind.open(s.strSQL, s.shop(), {MakeFindKey(name)});
+    s.rsFind.openReadOnly(s.strSQL, s.shop(), {MakeFindKey(name)});
     if (!s.rsFind.eof()) {
         const qint32 id = s.rsFind.field(idColumn).asWholeInt32();
         s.rsFind.close();

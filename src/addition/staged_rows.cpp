@@ -29,7 +29,7 @@ qint32 CountStagedParts(RunState& s)
 {
     s.strSQL = QStringLiteral("Select Count(PartNO) As Rec_Count") + brandFilter(s);
     CloseOnExit guard{s.rsData};
-    s.rsData.open(s.strSQL, s.shop());
+    s.rsData.openReadOnly(s.strSQL, s.shop());
     if (s.rsData.eof())
         return 0;
     const db::Field count = s.rsData.field(QStringLiteral("Rec_Count"));
@@ -44,7 +44,7 @@ qint16 OpenStagedParts(RunState& s)
                    "Model_8, Model_9, Model_10, Model_11, Model_12, Description, Import, Price, DisPrice, Sale, DisSale") +
                brandFilter(s, addition::stagingFilterColumn(s, "BrandID")) + QStringLiteral(" Order By PartNO");
     CloseOnExit guard{s.rsData};
-    s.rsData.open(s.strSQL, s.shop());
+    s.rsData.openReadOnly(s.strSQL, s.shop());
     if (s.rsData.eof())
         return 0;
     guard.armed = false;  // the caller reads the row and closes rsData

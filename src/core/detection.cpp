@@ -11,7 +11,7 @@ namespace {
 bool lookUpBrandID(RunState& s, const QString& brandColumnTest, qint32& id)
 {
     s.strSQL = brandColumnTest;
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     const bool found = !s.rsFind.eof();
     if (found)
         id = s.rsFind[QStringLiteral("BrandID")].asWholeInt32();
@@ -29,7 +29,7 @@ QString brandQuery(const QString& name)
 qint16 CheckVersion(RunState& s)
 {
     s.strSQL = QStringLiteral("Select Ver From System ");
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     if (s.rsFind.eof()) {
         s.rsFind.close();
         return 0;
@@ -74,7 +74,7 @@ void FindBrandIDP66P68(RunState& s)
 qint16 HasPriceListAllRows(RunState& s)
 {
     s.strSQL = QStringLiteral("Select PartNO From PriceListAll");
-    s.rsData.open(s.strSQL, s.priceList());
+    s.rsData.openReadOnly(s.strSQL, s.priceList());
     const bool any = !s.rsData.eof();
     s.rsData.close();
     return any ? 1 : 0;

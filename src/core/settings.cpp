@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace morvane {
 
 QString defaultSecretsPath()
@@ -25,19 +28,28 @@ Secrets loadSecrets(const QString& path)
         return secrets;
     if (!info.isFile())
         throw SettingsError(QStringLiteral("The settings file %1 is not a file.").arg(file));
-    const QFile::Permissions perms = QFile::permissions(file);
-    if (perms & (QFile::ReadGroup | QFile::ReadOther))
-        throw SettingsError(QStringLiteral("The settings file %1 can be read by other users. "
-                                           "Allow only its owner to read it (chmod 600).")
-                                .arg(file));
-    // Another user who can write the file could swap in the password the program sends.
-    if (perms & (QFile::WriteGroup | QFile::WriteOther))
-        throw SettingsError(QStringLiteral("The settings file %1 can be changed by other users. "
-                                           "Allow only its owner to write it (chmod 600).")
-                                .arg(file));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("The settings file %1 cannot be read.").arg(file));
+    // The file as opened is checked, so a link or a name swapped after a check on
+    // the path cannot bring in another file.
+    struct stat st {};
+    if (::fstat(f.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw SettingsError(QStringLiteral("The settings file %1 is not a file.").arg(file));
+    if (st.st_mode & (S_IRGRP | S_IROTH))
+        throw SettingsError(QStringLiteral("The settings file %1 can be read by other users. "
+                                           "Allow only its owner to read it (chmod 600).")
+                                .arg(file));
+    // Another user who can write the file could swap in the password the program sends;
+    // so could the owner of a file that is not this user's own.
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        throw SettingsError(QStringLiteral("The settings file %1 can be changed by other users. "
+                                           "Allow only its owner to write it (chmod 600).")
+                                .arg(file));
+    if (st.st_uid != ::geteuid())
+        throw SettingsError(QStringLiteral("The settings file %1 belongs to another user. "
+                                           "Use a file of your own (chown, chmod 600).")
+                                .arg(file));
     const QByteArray bytes = f.readAll();
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);

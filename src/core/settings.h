@@ -30,7 +30,8 @@ QString defaultSecretsPath();
 // (ProfileSqlPassword, ..., ShopFilePassword2); the value is everything after the
 // first "=", as it stands. Blank lines, lines starting with "#" or ";" and section
 // lines "[...]" are skipped. A missing file, or a name it does not hold, gives
-// empty values. A file that the group or others may read or write is refused.
+// empty values. A file that the group or others may read or write, or that another
+// user owns, is refused; a link is judged by the file it leads to.
 Secrets loadSecrets(const QString& path = {});
 
 }  // namespace morvane

@@ -99,12 +99,13 @@ Recordset::~Recordset()
     close();
 }
 
-void Recordset::open(const QString& sql, Connection& connection, const QVariantList& params, CursorType,
-                     LockType)
+void Recordset::open(const QString& sql, Connection& connection, const QVariantList& params, CursorType cursor,
+                     LockType lock)
 {
     close();
     connection.requireOpen();
-    if (openKeyset(sql, connection, params))
+    readOnly_ = lock == LockReadOnly;
+    if (cursor == OpenKeyset && openKeyset(sql, connection, params))
         return;
     auto q = std::make_unique<QSqlQuery>(connection.database());
     q->setForwardOnly(true);
@@ -342,6 +343,8 @@ void Recordset::addNew()
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
+    if (readOnly_)
+        throw DbError("Current Recordset does not support updating");
     table_ = singleTable(sql_);
     if (table_.isEmpty())
         throw DbError("The recordset cannot be updated: not a select of one table");
@@ -357,6 +360,8 @@ void Recordset::setField(const QString& name, const QVariant& value)
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
+    if (readOnly_)
+        throw DbError("Current Recordset does not support updating");
     if (edit_ == Edit::None) {
         if (eof_)
             throw DbError("Either BOF or EOF is True, or the current record has been deleted");

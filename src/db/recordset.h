@@ -27,8 +27,11 @@ namespace morvane::db {
 
 class Connection;
 
-enum CursorType { OpenKeyset = 1 };
-enum LockType { LockOptimistic = 3 };
+// A forward-only, read-only recordset walks the query's rows as they come, with
+// none of the keyset's key snapshot: the form for look-ups and walks that change
+// no row through the recordset.
+enum CursorType { OpenForwardOnly = 0, OpenKeyset = 1 };
+enum LockType { LockReadOnly = 1, LockOptimistic = 3 };
 
 class Recordset {
 public:
@@ -41,6 +44,11 @@ public:
     // there is none. Throws DbError. Opening an open recordset closes it first.
     void open(const QString& sql, Connection& connection, const QVariantList& params = {},
               CursorType cursor = OpenKeyset, LockType lock = LockOptimistic);
+    // open(sql, connection, params, OpenForwardOnly, LockReadOnly).
+    void openReadOnly(const QString& sql, Connection& connection, const QVariantList& params = {})
+    {
+        open(sql, connection, params, OpenForwardOnly, LockReadOnly);
+    }
     bool isOpen() const { return connection_ != nullptr; }
     bool eof() const;
     // Exact number of rows the statement selects.
@@ -69,6 +77,7 @@ private:
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
     Connection* connection_ = nullptr;
+    bool readOnly_ = false;
     std::unique_ptr<QSqlQuery> query_;
     QString sql_;
     QVariantList params_;

@@ -23,7 +23,7 @@ qint32 countRows(RunState& s, const QString& sql, OnError onError)
 {
     try {
         s.strSQL = sql;
-        s.rsFind.open(s.strSQL, s.shop());
+        s.rsFind.openReadOnly(s.strSQL, s.shop());
         qint32 n = 0;
         if (!s.rsFind.eof()) {
             const db::Field f = s.rsFind.field(QStringLiteral("Rec_Count"));
@@ -45,7 +45,7 @@ qint16 openRows(RunState& s, const QString& sql, OnError onError)
 {
     try {
         s.strSQL = sql;
-        s.rsFind.open(s.strSQL, s.shop());
+        s.rsFind.openReadOnly(s.strSQL, s.shop());
         if (s.rsFind.eof()) {
             s.rsFind.close();
             return 0;

@@ -19,7 +19,7 @@ qint16 FindModelID(RunState& s, const QString& brandAndModel)
     const QString key = MakeFindKey(brandAndModel);
     s.strSQL = QStringLiteral("Select Distinct ModelID From Pta_ModelID Where FBModel = ") + db::sqlQuote(key) +
                QStringLiteral(" ");
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     if (s.rsFind.eof()) {
         s.rsFind.close();
         return 0;
@@ -31,7 +31,7 @@ qint16 HasBrandCarLink(RunState& s, qint32 partId, qint32 brandId, qint32 modelI
 {
     s.strSQL = QStringLiteral("Select PartID From Pta_BrandCar Where PartID = %1 And BrandID = %2 And ModelID = %3")
                    .arg(num(partId), num(brandId), num(modelId));
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     const qint16 found = s.rsFind.eof() ? 0 : 1;
     s.rsFind.close();
     return found;
@@ -73,14 +73,14 @@ qint16 LinkPartModels(RunState& s, qint32 partId, const ModelTexts& models)
     }
 
     s.strSQL = QStringLiteral("Select PartID From Pta_BrandCar Where PartID = ") + num(partId);
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     const bool linked = !s.rsFind.eof();
     s.rsFind.close();
     if (!linked)
         run(s, QStringLiteral("Insert Into Pta_BrandCar Values( %1, %2, 0, %3, '' )").arg(num(partId), b, brand));
 
     s.strSQL = QStringLiteral("Select PartID From Pta_Model Where PartID = ") + num(partId);
-    s.rsFind.open(s.strSQL, s.shop());
+    s.rsFind.openReadOnly(s.strSQL, s.shop());
     const bool marked = !s.rsFind.eof();
     s.rsFind.close();
     if (!marked)

@@ -58,7 +58,7 @@ void insertIntoPriceListAll(RunState& s, const ListRow& r)
     }
     key << r.partNo;
     for (int round = 0; round < kReadBackRounds; ++round) {
-        s.rsCheck.open(s.strSQL, s.priceList(), key);
+        s.rsCheck.openReadOnly(s.strSQL, s.priceList(), key);
         const bool found = !s.rsCheck.eof();
         s.rsCheck.close();
         if (found)
@@ -74,7 +74,7 @@ void findChangedParts(RunState& s, const QString& brandCode)
     s.priceList().execute(s.strSQL);
     for (const qint16 n : passes::readCountList(s)) {
         s.strSQL = chunkSelect(s, n);
-        s.rsData.open(s.strSQL, s.priceList());
+        s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 done = 0;
         const QString chunk = u'_' + QString::number(n);
@@ -137,7 +137,7 @@ void listChangedParts(RunState& s, const QString& brandCode)
     for (const qint16 n : passes::readCountList(s)) {
         ReconnectShop(s);
         s.strSQL = chunkSelect(s, n);
-        s.rsData.open(s.strSQL, s.priceList());
+        s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 done = 0;
         const QString chunk = u'_' + QString::number(n);

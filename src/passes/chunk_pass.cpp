@@ -112,7 +112,7 @@ void MovePriceListChunks(RunState& s)
         ReconnectShop(s);
         DeleteStagedRows(s);
         s.strSQL = passes::listSelect(s, ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
-        s.rsData.open(s.strSQL, s.priceList());
+        s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 taken = 0;
         const QString chunk = u'_' + QString::number(n);
@@ -158,7 +158,7 @@ void MovePriceListAll(RunState& s)
     const UpdateRoutine routine = allPassRoutine(s);
     passes::WriteBatch batch(s);
     s.strSQL = passes::listSelect(s, ListColumns::AllPass, QStringLiteral("PriceListAll"));
-    s.rsData.open(s.strSQL, s.priceList());
+    s.rsData.openReadOnly(s.strSQL, s.priceList());
     const qint64 total = s.rsData.recordCount();
     qint64 taken = 0;
     while (!s.rsData.eof()) {

@@ -90,7 +90,7 @@ std::vector<qint16> readCountList(RunState& s)
 {
     std::vector<qint16> numbers;
     s.strSQL = QStringLiteral("Select Count From PriceList_Count Order By Count");
-    s.rsData.open(s.strSQL, s.priceList());
+    s.rsData.openReadOnly(s.strSQL, s.priceList());
     while (!s.rsData.eof()) {
         numbers.push_back(s.rsData.field(QStringLiteral("Count")).asInt16());
         s.rsData.moveNext();

@@ -91,7 +91,22 @@ StoredPrice CompareStoredPrice(RunState& s, const QString& kind, const QString& 
     }
     s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table + QStringLiteral(" Where ") +
                where;
-    s.rsFind.open(s.strSQL, s.shop(), values);
+    s.rsFind.openReadOnly(s.strSQL, s.shop(), values);
+    if (s.rsFind.eof() && lookup.key == LookupKey::KindAndNumber && s.intTryFoldedNo == 1) {
+        // The update step of a layout with the find-key retry refreshes a part
+        // stored under the number without its blanks, "/" and "-", and stages
+        // nothing for it; judge the list row by that part too, or it would be
+        // reported missing and added a second time.
+        const VersionTraits* traits = s.version();
+        const QString findKey = MakeFindKey(trimBlanks(partNo));
+        if (traits && traits->update == UpdateRoutine::P61 && !findKey.isEmpty()) {
+            s.rsFind.close();
+            values.last() = findKey;
+            s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table +
+                       QStringLiteral(" Where ") + where;
+            s.rsFind.openReadOnly(s.strSQL, s.shop(), values);
+        }
+    }
     if (s.rsFind.eof()) {
         s.rsFind.close();
         result.verdict = PriceVerdict::Missing;

@@ -90,7 +90,9 @@ public:
             return;
         bool found = refreshMatches(lookupCondition());
         if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
-            // Parts stored under the number without its blanks, "/" and "-".
+            // Parts stored under the number without its blanks, "/" and "-" are
+            // refreshed too, and such a part is not staged again: the check and
+            // the report find it by the same second look-up.
             const QString findKey = MakeFindKey(partNo_);
             if (!findKey.isEmpty() && refreshMatches(condition(QStringLiteral("PartNO"), findKey, true)))
                 found = true;
@@ -169,7 +171,7 @@ private:
     bool refreshMatches(const QString& where)
     {
         s_.strSQL = QStringLiteral("Select UpRec, PartID From ") + ownTables().parts + where;
-        s_.rsFind.open(s_.strSQL, s_.shop());
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
         std::vector<PartRow> rows;
         while (!s_.rsFind.eof()) {
             rows.push_back({s_.rsFind.field(QStringLiteral("UpRec")).asInt16(),
@@ -203,7 +205,7 @@ private:
         s_.strSQL = QStringLiteral("Select Distinct BrandID From ") + g + QStringLiteral(" Inner Join ") + p +
                     QStringLiteral(" On ") + g + QStringLiteral(".AltID = ") + p + QStringLiteral(".PartID Where ") +
                     g + QStringLiteral(".PartID = ") + num(partId);
-        s_.rsFind.open(s_.strSQL, s_.shop());
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
         while (!s_.rsFind.eof()) {
             const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asWholeInt32();
             s_.rsFind.moveNext();
@@ -241,7 +243,7 @@ private:
         if (!v_.sale.isZero())
             sql += QStringLiteral(" And ") + str(t_.saleColumn) + QStringLiteral(" = ") + v_.sale.toString();
         s_.strSQL = sql;
-        s_.rsCheck.open(s_.strSQL, s_.shop());
+        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop());
         const bool found = !s_.rsCheck.eof();
         s_.rsCheck.close();
         return found;
@@ -279,7 +281,7 @@ private:
         s_.strSQL = QStringLiteral("Select ") + idColumn + QStringLiteral(" From Pta_") + ownCode_ +
                     QStringLiteral(" Where ") + keyColumn + QStringLiteral(" = ") + quoted(MakeFindKey(name)) +
                     QStringLiteral(" ");
-        s_.rsFind.open(s_.strSQL, s_.shop());
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
         qint32 id;
         if (!s_.rsFind.eof()) {
             id = s_.rsFind.field(idColumn).asWholeInt32();
@@ -448,7 +450,7 @@ private:
         if (!kind_.isEmpty())
             sql += QStringLiteral(" And Kind = ") + quoted(kind_);
         s_.strSQL = sql + QStringLiteral(" And PartNO = ") + quoted(partNo_);
-        s_.rsCheck.open(s_.strSQL, s_.shop());
+        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop());
         const bool found = !s_.rsCheck.eof();
         s_.rsCheck.close();
         if (!found)

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -77,5 +78,44 @@ TEST(Settings, FileOthersCanWriteIsRefusedByName)
             EXPECT_TRUE(e.message().contains(path)) << e.what();
             EXPECT_FALSE(e.message().contains(QStringLiteral("secret-value")));
         }
+    }
+}
+
+TEST(Settings, ALinkIsJudgedByTheFileItLeadsTo)
+{
+    TempDir dir;
+    const QString target = dir.file(QStringLiteral("real.ini"));
+    const QString link = dir.file(QStringLiteral("secrets.ini"));
+    writeFile(target, "ShopFilePassword=secret-value\n", QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(loadSecrets(link).shopFilePassword, QStringLiteral("secret-value"));
+    for (QFile::Permissions extra : {QFile::Permissions(QFile::ReadGroup), QFile::Permissions(QFile::WriteGroup),
+                                     QFile::Permissions(QFile::WriteOther)}) {
+        ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | extra));
+        try {
+            loadSecrets(link);
+            ADD_FAILURE() << "a link to a file others can read or write was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_TRUE(e.message().contains(link)) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("secret-value")));
+        }
+    }
+}
+
+TEST(Settings, AFileAnotherUserOwnsIsRefused)
+{
+    // Its owner could write it whatever its mode. Only a superuser can hand a file
+    // to another user (and still read it), so the case needs one.
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("secrets.ini"));
+    writeFile(path, "ShopFilePassword=secret-value\n", QFile::ReadOwner | QFile::WriteOwner);
+    if (::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), 65534, ::getegid()) != 0)
+        GTEST_SKIP() << "needs to run as a superuser";
+    try {
+        loadSecrets(path);
+        ADD_FAILURE() << "a file another user owns was accepted";
+    } catch (const SettingsError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("secret-value")));
     }
 }

@@ -98,6 +98,56 @@ TEST(OdbcStatements, EveryStatementCarriesTheCommandTimeout)
     EXPECT_EQ(timeoutsOfExecutedStatements(trace), (QList<long>{37, 37, 37, 37, 37, 37, 37}));
 }
 
+TEST(OdbcStatements, KeysetRecordsetsCarryTheCommandTimeoutOnTheirKeyAndRowQueries)
+{
+    registerSqlServerOdbcDriver();
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("shop.db"));
+    // A table with a primary key: a select of its plain columns takes the keys first.
+    createTables(path, {QStringLiteral("K(ID Long Primary Key, Name Text(40))")});
+    insertRows(path, QStringLiteral("K"), {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    const QString trace = dir.file(QStringLiteral("odbc.trace"));
+
+    db::Connection cn;
+    cn.setConnectionString(sqlServerConnectionString(path));
+    cn.setCommandTimeout(41);
+    cn.open();
+    SQLHANDLE dbc = connectionHandle(cn);
+    ASSERT_NE(dbc, nullptr);
+    const QByteArray traceFile = QFile::encodeName(trace);
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, (SQLPOINTER)traceFile.constData(), SQL_NTS)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, (SQLPOINTER)SQL_OPT_TRACE_ON, 0)));
+
+    // The key query, the row query for each row and the read at the end, a change
+    // of the row in hand and an added row.
+    db::Recordset rs;
+    rs.open(QStringLiteral("Select ID, Name From K Where ID > 0 Order By ID"), cn);
+    ASSERT_FALSE(rs.eof());
+    rs.setField(QStringLiteral("Name"), QStringLiteral("c"));
+    rs.update();
+    rs.moveNext();
+    ASSERT_FALSE(rs.eof());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.addNew();
+    rs.setField(QStringLiteral("ID"), 3);
+    rs.setField(QStringLiteral("Name"), QStringLiteral("d"));
+    rs.update();
+    rs.close();
+
+    SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, (SQLPOINTER)SQL_OPT_TRACE_OFF, 0);
+    cn.close();
+
+    QFile f(trace);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("WHERE ID = ?"))) << "the select was not walked by its keys";
+    // Key query, three row reads (two rows and the read at the end), the change, the insert.
+    EXPECT_EQ(timeoutsOfExecutedStatements(trace), (QList<long>{41, 41, 41, 41, 41, 41}));
+    EXPECT_EQ(queryRows(path, QStringLiteral("SELECT ID, Name FROM K ORDER BY ID")),
+              (Rows{{1, QStringLiteral("c")}, {2, QStringLiteral("b")}, {3, QStringLiteral("d")}}));
+}
+
 TEST(LockedDatabase, AStatementBlockedByAnotherConnectionFailsAfterTheTimeout)
 {
     // The shop file route times out through its busy timeout. (The SQLite ODBC

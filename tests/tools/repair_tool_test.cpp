@@ -210,3 +210,62 @@ TEST(RepairTool, StopsWithoutChangingWhatItCannotRepair)
         EXPECT_EQ(shop.stored(), c.expected.value_or(before));
     }
 }
+
+namespace {
+
+// Every table of the file with its rows as stored (values keep their storage type).
+std::vector<std::pair<QString, Rows>> dump(const QString& path)
+{
+    std::vector<std::pair<QString, Rows>> tables;
+    for (const Row& t : queryRows(path, QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"))) {
+        Rows rows = queryRows(path, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t[0].toString()));
+        for (Row& r : rows)
+            for (QVariant& v : r)
+                v = QVariant(QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName()), v.toString()));
+        tables.emplace_back(t[1].toString(), rows);
+    }
+    return tables;
+}
+
+}  // namespace
+
+TEST(RepairTool, AStoredPartIdThatIsNotTheWholeNumberReadStopsTheRepairAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        QStringList setup;  // statements run on the file first
+        QString named;      // what standard error names
+    };
+    // Part 4 stands first among the parts without a number.
+    const std::vector<Case> cases = {
+        {"PartID 4.5", {QStringLiteral("UPDATE Pta7 SET PartID = 4.5 WHERE PartID = 4")}, QStringLiteral("4.5")},
+        // A column that keeps what it is given holds the text " 4", which no "= 4" matches.
+        {"PartID \" 4\" as text",
+         {QStringLiteral("ALTER TABLE Pta7 RENAME TO Pta7Old"), QStringLiteral("CREATE TABLE Pta7(PartID, PartNO Text(50))"),
+          QStringLiteral("INSERT INTO Pta7 SELECT CASE PartID WHEN 4 THEN ' 4' ELSE PartID END, PartNO FROM Pta7Old "
+                         "ORDER BY rowid"),
+          QStringLiteral("DROP TABLE Pta7Old")},
+         QStringLiteral("PartID 4")},
+    };
+    registerSqlServerOdbcDriver();
+    for (bool sql : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sql ? "SQL option, " : "Access option, ") + c.what);
+            ToolShop shop;
+            for (const QString& statement : c.setup)
+                execSql(shop.path(), statement);
+            const auto before = dump(shop.path());
+            const Result r =
+                sql ? shop.run({QStringLiteral("--sql"), QStringLiteral("--server"), QStringLiteral("localhost"),
+                                QStringLiteral("--database"), shop.path(), QStringLiteral("--login"), QStringLiteral("sa"),
+                                QStringLiteral("--password-stdin")},
+                               "\n")
+                    : shop.run({QStringLiteral("--shop-file"), shop.path()});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Parts removed before the error: none."))) << r.err.toStdString();
+            EXPECT_FALSE(r.out.contains(QStringLiteral("Removed part"))) << r.out.toStdString();
+            EXPECT_EQ(dump(shop.path()), before);
+        }
+    }
+}
