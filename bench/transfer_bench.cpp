@@ -171,7 +171,8 @@ void makePriceList(const QString& path, int rows)
                     "'', '', '', '', 'NEW DESCRIPTION', 'JP', ?, '', ?, '')"));
     int stored = 0, added = 0;
     for (int k = 0; k < rows; ++k) {
-        Inserter& in = *chunks[k % kChunks];
+        // Blocks of ten rows take the chunks in turn, so that every chunk holds its tenth of new parts.
+        Inserter& in = *chunks[(k / 10) % kChunks];
         const bool isNew = k % 10 == 9;
         const int i = isNew ? ++added : ++stored;
         const std::string no = isNew ? newNo(i) : partNo(i);

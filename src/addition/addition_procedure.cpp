@@ -4,6 +4,7 @@
 #include "addition/addition.h"
 #include "addition/brand_code.h"
 #include "addition/layout.h"
+#include "core/staging.h"
 
 #include "core/connections.h"
 #include "identity/identity.h"
@@ -285,8 +286,8 @@ void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, 
 void deleteStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
-    const QString kind = stagingFilterColumn(s, "Kind");
-    s.strSQL = QStringLiteral("Delete From PriceList Where ") + stagingFilterColumn(s, "BrandID") +
+    const QString kind = StagingFilterColumn(s, "Kind");
+    s.strSQL = QStringLiteral("Delete From PriceList Where ") + StagingFilterColumn(s, "BrandID") +
                QStringLiteral(" = ") + c.brandId;
     QVariantList params;
     if (v.kind.isEmpty()) {

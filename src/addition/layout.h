@@ -200,12 +200,4 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo);
 // The decimal name of a table of this run ("Pta7", "Pta_Alt_007", "Pta_BarCode").
 QString tableName(const RunState& s, Table table);
 
-// A column of the staging table as the walk over the staged rows and the delete
-// of the row in hand filter by it. The embedded engine keeps no statistics of its
-// own and would serve such a filter by the BrandID (or Kind) index: every row
-// taken would sort all of the brand's rows, and every delete walk them. There a
-// "+" before the column keeps its index out of the plan, so that the PartNO index
-// serves the order and the delete. Other engines get the column as it stands.
-QString stagingFilterColumn(const RunState& s, const char* column);
-
 }  // namespace morvane::addition

@@ -2,6 +2,7 @@
 
 #include "addition/addition.h"
 #include "addition/layout.h"
+#include "core/staging.h"
 
 namespace morvane {
 
@@ -42,7 +43,7 @@ qint16 OpenStagedParts(RunState& s)
                    "Select Kind, PartNO, AKind_1, AltNO_1, AKind_2, AltNO_2, AKind_3, AltNO_3, AKind_4, AltNO_4, "
                    "AKind_5, AltNO_5, EName, TName, Model_1, Model_2, Model_3, Model_4, Model_5, Model_6, Model_7, "
                    "Model_8, Model_9, Model_10, Model_11, Model_12, Description, Import, Price, DisPrice, Sale, DisSale") +
-               brandFilter(s, addition::stagingFilterColumn(s, "BrandID")) + QStringLiteral(" Order By PartNO");
+               brandFilter(s, StagingFilterColumn(s, "BrandID")) + QStringLiteral(" Order By PartNO");
     CloseOnExit guard{s.rsData};
     s.rsData.openReadOnly(s.strSQL, s.shop());
     if (s.rsData.eof())
@@ -52,12 +53,6 @@ qint16 OpenStagedParts(RunState& s)
 }
 
 namespace addition {
-
-QString stagingFilterColumn(const RunState& s, const char* column)
-{
-    const QString name = QString::fromLatin1(column);
-    return s.cnADO2 && s.cnADO2->engine() == db::Engine::EmbeddedSqlite ? QLatin1Char('+') + name : name;
-}
 
 }  // namespace addition
 

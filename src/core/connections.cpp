@@ -96,7 +96,8 @@ void OpenShopConnectionAccess(RunState& s)
 void ReconnectShop(RunState& s)
 {
     if (s.cnADO2 && s.cnADO2->isOpen()) {
-        s.cnADO2->close();
+        // Opened again at once: a shop file keeps its write-ahead log meanwhile.
+        s.cnADO2->closeKeepingLog();
         s.cnADO2.reset();
     }
     OpenShopConnection(s);

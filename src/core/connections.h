@@ -38,7 +38,8 @@ void OpenShopConnection(RunState& s);
 void OpenShopConnectionAccess(RunState& s);
 
 // Renews cnADO2: an open connection is closed and released, then a fresh one is
-// opened with OpenShopConnection. Never called while a transaction is open.
+// opened with OpenShopConnection. Never called while a transaction is open. A shop
+// file keeps its write-ahead log from the one to the other.
 void ReconnectShop(RunState& s);
 
 }  // namespace morvane

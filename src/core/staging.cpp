@@ -47,6 +47,12 @@ void CreatePriceListSql(RunState& s)
         "Sale money, DisSale nvarchar(30))"));
 }
 
+QString StagingFilterColumn(const RunState& s, const char* column)
+{
+    const QString name = QString::fromLatin1(column);
+    return s.cnADO2 && s.cnADO2->engine() == db::Engine::EmbeddedSqlite ? QLatin1Char('+') + name : name;
+}
+
 void DeleteStagedRows(RunState& s)
 {
     run(s, QStringLiteral("Delete From PriceList Where BrandID = ") + QString::number(s.lngBrandID));

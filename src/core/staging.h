@@ -16,4 +16,10 @@ void CreatePriceListSql(RunState& s);
 // Removes the brand's staged rows ("Delete From PriceList Where BrandID = <id>").
 void DeleteStagedRows(RunState& s);
 
+// A PriceList column to filter on in the walk, delete and read-back of staged rows.
+// On an embedded file it is written "+Column": SQLite then keeps that column's index
+// out of the plan and the PartNO index serves, instead of visiting every staged row
+// of the brand for each row. Other engines get the column as it stands.
+QString StagingFilterColumn(const RunState& s, const char* column);
+
 }  // namespace morvane

@@ -250,9 +250,15 @@ void Connection::enterWriteAheadLog(const QString& path)
                 QFile::remove(note);
             ownJournalMode_.clear();
             journalNote_.clear();
+        } else if (sqlite_) {
+            // Closed to be opened again, the file keeps its log as it stands; the
+            // merge into the file waits for the close that puts it back.
+            sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // The log is merged into the file in small steps, each a short pause.
+    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 256"));
 }
 
 // Changes the journal mode without waiting for other users of the file; answers
@@ -407,6 +413,16 @@ void Connection::detach(Recordset* rs)
 
 void Connection::close()
 {
+    closeConnection(false);
+}
+
+void Connection::closeKeepingLog()
+{
+    closeConnection(true);
+}
+
+void Connection::closeConnection(bool keepLog)
+{
     // Close what is open on the connection first.
     auto open = recordsets_;
     for (Recordset* rs : open)
@@ -418,7 +434,14 @@ void Connection::close()
         if (db_.isOpen()) {
             if (inTransaction_)
                 db_.rollback();
-            restoreJournalMode();
+            if (keepLog) {
+                ownJournalMode_.clear();
+                journalNote_.clear();
+            } else {
+                if (sqlite_)
+                    sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+                restoreJournalMode();
+            }
             db_.close();
         }
         db_ = QSqlDatabase();

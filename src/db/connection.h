@@ -66,6 +66,10 @@ public:
     // Closes what is open on the connection, rolls back an open transaction, then
     // closes the connection. Harmless when closed.
     void close();
+    // The same for a connection that is opened again at once: a file worked with a
+    // write-ahead log keeps it, unmerged, with its note, for the next connection to
+    // go on with; that one's close puts the file back into its own mode.
+    void closeKeepingLog();
 
     // For recordsets of this connection.
     QSqlDatabase database() const;
@@ -87,6 +91,7 @@ private:
     void checkEmbeddedPassword(const QString& path, const QString& password);
     void enterWriteAheadLog(const QString& path);
     void restoreJournalMode();
+    void closeConnection(bool keepLog);
     QString switchJournalMode(const QString& mode);
 
     QString connectionString_;

@@ -237,7 +237,7 @@ const Command kCommands[] = {
     {"fix-kind-codes-all-tables", prepare::FixKindCodesAllTables, false, false,
      "Rewrite the kinds 0.00 and 1.00 as 0 and 1 in every raw table"},
     {"restore-blank-kinds", prepare::RestoreBlankKinds, false, true,
-     "Fill the blank kinds of the raw tables from the shop's parts table, or 0"},
+     "Fill the blank Kind and AKind_1 of the raw tables from the shop's parts table, or 0"},
     {"remove-short-part-numbers", prepare::RemoveShortPartNumbers, true, false,
      "Delete the raw rows whose part number has 9 characters or fewer; empty such replacement numbers"},
     {"strip-ford-part-numbers", prepare::StripFordPartNumbers, true, false,
@@ -247,14 +247,14 @@ const Command kCommands[] = {
     {"split-alt-number-lists", prepare::SplitAltNumberLists, true, false,
      "Spread a comma list in AltNO_1 over AltNO_1 to AltNO_5; empty the replacement kinds"},
     {"clean-first-alt-numbers", prepare::CleanFirstAltNumbers, true, false,
-     "Replace every AltNO_1 of the raw tables by its find key"},
+     "Replace every AltNO_1 of the raw tables that holds no comma list by its find key"},
     {"trim-price-new-kinds", prepare::TrimPriceNewKinds, true, false,
      "Cut the kind codes of every raw table to one character"},
     {"clear-question-mark-t-names", prepare::ClearQuestionMarkTNames, true, false,
      "Empty the Thai names ???? of PriceNew_1"},
     {"clear-dot-models", prepare::ClearDotModels, true, false, "Empty the models that are a lone . in PriceNew_1"},
     {"clear-latin-t-names", prepare::ClearLatinTNames, true, false,
-     "Empty the Thai names of PriceNew_1 that begin with 2018 or a Latin capital"},
+     "Empty the Thai names of PriceNew_1 that begin with 2018 or a Latin capital other than Q, X, Z"},
     {"tidy-price-new-names", prepare::TidyPriceNewNames, true, false,
      "Fill the empty Thai names of PriceNew_1 from the English ones; delete rows without number or name"},
     {"clear-garbled-e-names", prepare::ClearGarbledENames, true, false,
@@ -342,7 +342,7 @@ int main(int argc, char* argv[])
         QStringLiteral("Preparation commands on a brand price-list file and maintenance commands on a Zentavo shop "
                        "database.\n\n") +
         commandList());
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."));
     const QCommandLineOption priceList(QStringLiteral("price-list"),
                                        QStringLiteral("The brand price-list file (txtPriceList)."),
@@ -363,13 +363,21 @@ int main(int argc, char* argv[])
         QStringLiteral("password-stdin"),
         QStringLiteral("Read the SQL Server password (txtpwd) from the first line of standard input."));
     parser.addOptions({priceList, yes, shopFile, sql, server, database, login, passwordStdin});
-    parser.process(app);
+    // An unknown option or one without its value is a wrong command line like any other.
+    const QString usage =
+        QStringLiteral("Usage: morvane-tools <command> [options]; morvane-tools --help lists the commands.\n");
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err() << parser.errorText() << "\n" << usage;
+        return kUsage;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(kDone);
 
     const QString brand = compiledBuildSettings().brand;
     const QStringList args = parser.positionalArguments();
     const Command* command = args.size() == 1 ? findCommand(args.first()) : nullptr;
     if (!command) {
-        err() << "Usage: morvane-tools <command> [options]; morvane-tools --help lists the commands.\n";
+        err() << usage;
         return kUsage;
     }
     const bool preparation = command->tool != nullptr;

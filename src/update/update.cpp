@@ -11,6 +11,8 @@
 
 #include "update/update.h"
 
+#include "core/staging.h"
+
 #include "db/sql_text.h"
 #include "identity/identity.h"
 #include "text/errors.h"
@@ -446,9 +448,10 @@ private:
         if (added != 1)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
 
-        QString sql = QStringLiteral("Select PartNO From PriceList Where BrandID = ") + b_;
+        QString sql = QStringLiteral("Select PartNO From PriceList Where ") + StagingFilterColumn(s_, "BrandID") +
+                      QStringLiteral(" = ") + b_;
         if (!kind_.isEmpty())
-            sql += QStringLiteral(" And Kind = ") + quoted(kind_);
+            sql += QStringLiteral(" And ") + StagingFilterColumn(s_, "Kind") + QStringLiteral(" = ") + quoted(kind_);
         s_.strSQL = sql + QStringLiteral(" And PartNO = ") + quoted(partNo_);
         s_.rsCheck.openReadOnly(s_.strSQL, s_.shop());
         const bool found = !s_.rsCheck.eof();

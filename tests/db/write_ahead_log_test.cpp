@@ -117,3 +117,25 @@ TEST_F(WriteAheadLog, FileStillInUseElsewhereKeepsItsNoteForTheNextConnection)
     EXPECT_EQ(journalMode(), "delete");
     EXPECT_FALSE(QFile::exists(note()));
 }
+
+TEST_F(WriteAheadLog, ClosedToBeOpenedAgainTheFileKeepsItsLog)
+{
+    {
+        db::Connection cn;
+        open(cn);
+        cn.execute(QStringLiteral("Insert Into T Values (1, 'a')"));
+        cn.closeKeepingLog();
+    }
+    EXPECT_EQ(journalMode(), "wal");
+    EXPECT_TRUE(QFile::exists(note()));
+    EXPECT_EQ(queryValue(path_, QStringLiteral("Select count(*) From T")).toInt(), 1);
+    {
+        db::Connection cn;
+        open(cn);
+        cn.execute(QStringLiteral("Insert Into T Values (2, 'b')"));
+    }
+    EXPECT_EQ(journalMode(), "delete");
+    EXPECT_FALSE(QFile::exists(note()));
+    EXPECT_FALSE(QFile::exists(path_ + QStringLiteral("-wal")));
+    EXPECT_EQ(queryValue(path_, QStringLiteral("Select count(*) From T")).toInt(), 2);
+}
