@@ -4,6 +4,7 @@
 
 #include "app/frm_morvane.h"
 #include "app_environment.h"
+#include "price_list_rows.h"
 #include "run_fixture.h"
 #include "shop_layouts.h"
 #include "test_text.h"
@@ -88,38 +89,6 @@ void insertNamedRows(const QString& path, const QString& tag, const QString& tab
     Rows all;
     for (const QVariantMap& r : rows)
         all << rowOf(t, r);
-    insertRows(path, table, all);
-}
-
-// A list row: every text column "", Price and Sale 0, unless given.
-Row listRow(const QVariantMap& values)
-{
-    Row row;
-    for (const QString& c : layouts::listRowColumns()) {
-        if (values.contains(c))
-            row << values.value(c);
-        else if (c == u"Price" || c == u"Sale")
-            row << 0;
-        else
-            row << QStringLiteral("");
-    }
-    return row;
-}
-
-QVariantMap listPart(const QString& kind, const QString& partNo, double price, double sale, QVariantMap more = {})
-{
-    more.insert(QStringLiteral("Kind"), kind);
-    more.insert(QStringLiteral("PartNO"), partNo);
-    more.insert(QStringLiteral("Price"), price);
-    more.insert(QStringLiteral("Sale"), sale);
-    return more;
-}
-
-void insertList(const QString& path, const QString& table, const QList<QVariantMap>& rows)
-{
-    Rows all;
-    for (const QVariantMap& r : rows)
-        all << listRow(r);
     insertRows(path, table, all);
 }
 
@@ -328,16 +297,16 @@ struct Shop {
     // chunk 2 adds 40206-JX00A without a kind.
     void arrangeList()
     {
-        insertList(priceList, QStringLiteral("PriceList_1"),
-                   {listPart("1", "A100", 250, 0,
+        insertListRows(priceList, QStringLiteral("PriceList_1"),
+                   {part("1", "A100", 250, 0,
                              {{"EName", "CLAMP'S"}, {"TName", kThai}, {"Model_1", "ZX"}, {"Model_2", "ZY"}, {"Description", "D1"},
                               {"Import", "JP"}, {"DisPrice", "DP250"}}),
-                    listPart("1", "B200", 95.35, 90.15, {{"EName", "BOLT"}, {"TName", "NEW"}}),
-                    listPart(" 1", " C-300 ", 300, 280,
+                    part("1", "B200", 95.35, 90.15, {{"EName", "BOLT"}, {"TName", "NEW"}}),
+                    part(" 1", " C-300 ", 300, 280,
                              {{"EName", "NUT "}, {"AKind_1", "2 "}, {"AltNO_1", " C301"}, {"AKind_2", "2"},
                               {"AltNO_2", "R300  "}}),
-                    listPart("1", "Z900", 0, 0, {{"EName", "ZERO"}})});
-        insertList(priceList, QStringLiteral("PriceList_2"), {listPart("", "40206-JX00A", 10.15, 0, {{"EName", "PIN"}})});
+                    part("1", "Z900", 0, 0, {{"EName", "ZERO"}})});
+        insertListRows(priceList, QStringLiteral("PriceList_2"), {part("", "40206-JX00A", 10.15, 0, {{"EName", "PIN"}})});
     }
 
     // The parts as "PartID|number|EName|TName|Price|Sale", in PartID order; the number
@@ -560,7 +529,7 @@ TEST(Acceptance, ListingNoChunkChangesOnlyTheStagedRowsAndPriceListAll)
         Shop t(QString::fromLatin1(tag), {});
         t.arrangeStored();
         insertRows(t.shop, QStringLiteral("PriceList"), {stagedRow(7, "OLD7"), stagedRow(8, "OLD8")});
-        insertList(t.priceList, QStringLiteral("PriceListAll"), {listPart("1", "STALE", 1, 1)});
+        insertListRows(t.priceList, QStringLiteral("PriceListAll"), {part("1", "STALE", 1, 1)});
         const QStringList before = dumpFile(t.shop);
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
@@ -603,10 +572,10 @@ TEST(Acceptance, ThePartInTwoChunksEndsAtTheFirstChunksPriceAndIsReported)
         Shop t(v);
         t.arrangeStored();
         const QVariantMap names{{"TName", kThai}, {"Model_1", "ZX"}};
-        insertList(t.priceList, QStringLiteral("PriceList_1"),
-                   {listPart("1", "A100", 250, 0, names), listPart("1", "N500", 40, 0, {{"EName", "NEW"}})});
-        insertList(t.priceList, QStringLiteral("PriceList_2"),
-                   {listPart("1", "A100", 260, 0, names), listPart("1", "N500", 40, 0, {{"EName", "NEW"}})});
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                   {part("1", "A100", 250, 0, names), part("1", "N500", 40, 0, {{"EName", "NEW"}})});
+        insertListRows(t.priceList, QStringLiteral("PriceList_2"),
+                   {part("1", "A100", 260, 0, names), part("1", "N500", 40, 0, {{"EName", "NEW"}})});
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
@@ -720,8 +689,8 @@ TEST(Acceptance, BrandCodeRefreshReachesThePartnerBrandsTables)
                         {{{"PartID", 1}, {"BrandID", 8}, {"PartNO", "A100-1"}, {"FPartNO", "A1001"}, {"EName", "OLD8"},
                           {"TName", "OLD8"}, {"Price", 200}, {"Sale", 150}}});
         insertNamedRows(t.shop, v, alt8, {{{"AltID", 1}, {"AltNO", "A100-1"}, {"APrice", 200}, {"ASale", 150}}});
-        insertList(t.priceList, QStringLiteral("PriceList_1"),
-                   {listPart("1", "A100", 250, 0,
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                   {part("1", "A100", 250, 0,
                              {{"EName", "BAND"}, {"TName", kThai}, {"Model_1", "ZX"}, {"DisPrice", "DP250"}})});
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
@@ -748,8 +717,8 @@ TEST(Acceptance, ABlankKindAndAKindOfOneNumberAreBothAdded)
         // Both rows are staged; the one without a kind comes first and is added. Its
         // staged row goes alone (a delete by number alone would take kind 1's staged
         // row along unadded), so kind 1 is added in the same pass.
-        insertList(t.priceList, QStringLiteral("PriceList_1"),
-                   {listPart("", "Q700", 30, 0, {{"EName", "BLANK"}}), listPart("1", "Q700", 40, 35, {{"EName", "ONE"}})});
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                   {part("", "Q700", 30, 0, {{"EName", "BLANK"}}), part("1", "Q700", 40, 35, {{"EName", "ONE"}})});
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
@@ -816,8 +785,8 @@ TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
                       {"Sale", 45}}});
     insertNamedRows(t.shop, t.tag, t.alt(), {{{"AltID", 4}, {"APrice", 50}}});
     execSql(t.shop, QStringLiteral("Update LastID Set LastID = 4"));
-    insertList(t.priceList, QStringLiteral("PriceList_1"),
-               {listPart("1", "40206-JX00A", 60, 55,
+    insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+               {part("1", "40206-JX00A", 60, 55,
                          {{"EName", "GASKET"}, {"DisPrice", "SIXTY"}, {"AKind_1", "2"}, {"AltNO_1", "40206-JX00B"}})});
     Window win(QStringLiteral("WODU"));
     EXPECT_EQ(win.w.state().intTryFoldedNo, 1);
@@ -842,9 +811,9 @@ TEST(Acceptance, PricesAreCarriedToFourDecimalPlaces)
         const QString v = QString::fromLatin1(tag);
         Shop t(v, {1});
         t.arrangeStored();
-        insertList(t.priceList, QStringLiteral("PriceList_1"),
-                   {listPart("1", "A100", 12.34567, 0.1, {{"EName", "CLAMP"}}),
-                    listPart("1", "N500", 1234567.891, 19.99, {{"EName", "NEW"}})});
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                   {part("1", "A100", 12.34567, 0.1, {{"EName", "CLAMP"}}),
+                    part("1", "N500", 1234567.891, 19.99, {{"EName", "NEW"}})});
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
@@ -875,8 +844,8 @@ TEST(Acceptance, ABenzBuildCarriesTheDisplayNumberThroughEveryPass)
     // nothing is left to differ.
     Shop t(QStringLiteral("V.31"), {1});
     execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
-    insertList(t.priceList, QStringLiteral("PriceList_1"),
-               {listPart("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+    insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+               {part("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
     frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
                  Secrets{});
     QList<Message> shown;
@@ -897,7 +866,7 @@ TEST(Acceptance, ARowWithoutANumberChangesNoPart)
         Shop t(QString::fromLatin1(tag), {1});
         t.arrangeStored();
         const QStringList before = dumpFile(t.shop);
-        insertList(t.priceList, QStringLiteral("PriceList_1"), {listPart("1", " ", 10, 0, {{"TName", "NONE"}})});
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"), {part("1", " ", 10, 0, {{"TName", "NONE"}})});
         Window win;
         win.typeFiles(t.priceList, t.shop, false);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});

@@ -3,6 +3,7 @@
 // list rows by column name, and the state of a file as text for comparisons.
 
 #include "app/transfer.h"
+#include "price_list_rows.h"
 #include "run_fixture.h"
 #include "shop_layouts.h"
 #include "test_text.h"
@@ -13,38 +14,6 @@
 #include <QVariantMap>
 
 namespace morvane::test {
-
-// A list row: every text column "", Price and Sale 0, unless given.
-inline Row listRow(const QVariantMap& values)
-{
-    Row row;
-    for (const QString& c : layouts::listRowColumns()) {
-        if (values.contains(c))
-            row << values.value(c);
-        else if (c == u"Price" || c == u"Sale")
-            row << 0;
-        else
-            row << QStringLiteral("");  // empty, not Null
-    }
-    return row;
-}
-
-inline QVariantMap part(const QString& kind, const QString& partNo, double price, double sale, QVariantMap more = {})
-{
-    more.insert(QStringLiteral("Kind"), kind);
-    more.insert(QStringLiteral("PartNO"), partNo);
-    more.insert(QStringLiteral("Price"), price);
-    more.insert(QStringLiteral("Sale"), sale);
-    return more;
-}
-
-inline void insertListRows(const QString& path, const QString& table, const QList<QVariantMap>& rows)
-{
-    Rows all;
-    for (const QVariantMap& r : rows)
-        all << listRow(r);
-    insertRows(path, table, all);
-}
 
 inline void insertNamed(const QString& path, const QString& table, const QString& columns, const Rows& rows)
 {
