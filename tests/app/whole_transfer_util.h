@@ -15,15 +15,6 @@
 
 namespace morvane::test {
 
-inline void insertNamed(const QString& path, const QString& table, const QString& columns, const Rows& rows)
-{
-    QStringList marks;
-    for (int i = 0; i <= int(columns.count(u',')); ++i)
-        marks << QStringLiteral("?");
-    for (const Row& r : rows)
-        execSql(path, QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns, marks.join(u',')), r);
-}
-
 // Every table of a file with its rows, sorted, one text per row; read on one
 // connection of its own.
 inline QStringList dumpFile(const QString& path, const QStringList& skip = {})

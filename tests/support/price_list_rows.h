@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QVariantMap>
+#include <gtest/gtest.h>
 
 namespace morvane::test {
 
@@ -20,6 +21,8 @@ inline Row listRow(const QVariantMap& values)
         else
             row << QStringLiteral("");  // empty, not Null
     }
+    for (auto it = values.begin(); it != values.end(); ++it)
+        EXPECT_TRUE(layouts::listRowColumns().contains(it.key())) << it.key().toStdString();
     return row;
 }
 

@@ -97,6 +97,15 @@ void insertRows(const QString& path, const QString& table, const Rows& rows)
     db.commit();
 }
 
+void insertNamed(const QString& path, const QString& table, const QString& columns, const Rows& rows)
+{
+    QStringList marks;
+    for (int i = 0; i <= int(columns.count(u',')); ++i)
+        marks << QStringLiteral("?");
+    for (const Row& r : rows)
+        execSql(path, QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, columns, marks.join(u',')), r);
+}
+
 Rows queryRows(const QString& path, const QString& sql, const QVariantList& params)
 {
     Direct d(path);

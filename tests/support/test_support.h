@@ -35,6 +35,8 @@ void createTables(const QString& path, const QStringList& descriptions);
 void execSql(const QString& path, const QString& sql, const QVariantList& params = {});
 // Inserts rows positionally.
 void insertRows(const QString& path, const QString& table, const Rows& rows);
+// Inserts rows naming their columns: insertNamed(path, "Pta7", "PartID, Kind, PartNO", {{1, "K", "A-1"}}).
+void insertNamed(const QString& path, const QString& table, const QString& columns, const Rows& rows);
 // Rows of a query, values as stored.
 Rows queryRows(const QString& path, const QString& sql, const QVariantList& params = {});
 // The first value of the first row, or an invalid QVariant.
