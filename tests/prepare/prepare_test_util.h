@@ -6,7 +6,9 @@
 #include "db/connection.h"
 #include "prepare/prepare.h"
 #include "price_list_fixture.h"
+#include "quiet_ui.h"
 #include "test_support.h"
+#include "test_text.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -14,20 +16,11 @@
 namespace morvane::test {
 
 // Records every text put into the two progress boxes.
-class RecordingUi : public UiPort {
+class RecordingUi : public QuietUi {
 public:
-    TransferInputs readInputs() override { return {}; }
-    void setShopFilePath(const QString&) override {}
     void setProgressText(const QString& text) override { progress << text; }
     void setItemText(const QString& text) override { items << text; }
     void letEventsThrough() override { ++eventsLetThrough; }
-    void showMessage(const QString&, MessageStyle) override {}
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
-    int gridRows() const override { return 0; }
-    void setGridRows(int) override {}
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 
     QStringList progress;
     QStringList items;
@@ -93,8 +86,3 @@ protected:
 
 }  // namespace morvane::test
 
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
