@@ -57,14 +57,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return nullptr;
 }
 
-QString errorText(const QSqlError& e)
-{
-    QString t = e.databaseText();
-    if (t.isEmpty())
-        t = e.driverText();
-    return t;
-}
-
 // The journal modes a file can be put back into; anything else in a note is ignored.
 bool isJournalMode(const QString& mode)
 {

@@ -16,14 +16,6 @@ namespace morvane::db {
 
 namespace {
 
-QString errorText(const QSqlError& e)
-{
-    QString t = e.databaseText();
-    if (t.isEmpty())
-        t = e.driverText();
-    return t;
-}
-
 void bindAll(QSqlQuery& q, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i)
