@@ -50,4 +50,22 @@ public:
     virtual QString gridText(int row, int col) const = 0;
 };
 
+// A screenless window that answers every call and shows nothing: a window that
+// looks at only some calls derives from it and overrides those.
+class QuietUi : public UiPort {
+public:
+    TransferInputs readInputs() override { return {}; }
+    void setShopFilePath(const QString&) override {}
+    void setProgressText(const QString&) override {}
+    void setItemText(const QString&) override {}
+    void letEventsThrough() override {}
+    void showMessage(const QString&, MessageStyle) override {}
+    void setBusyPointer(bool) override {}
+    void setUpdateEnabled(bool) override {}
+    int gridRows() const override { return 0; }
+    void setGridRows(int) override {}
+    void setGridText(int, int, const QString&) override {}
+    QString gridText(int, int) const override { return {}; }
+};
+
 }  // namespace morvane

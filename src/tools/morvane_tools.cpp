@@ -26,6 +26,7 @@
 #include "core/detection.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/ui_port.h"
 #include "identity/identity.h"
 #include "prepare/prepare.h"
 #include "text/mdu_value.h"
@@ -66,10 +67,8 @@ QTextStream& err()
 
 // Prints a progress text when its label, table or whole percent changes (the count
 // still to do left aside), and the last one at the end.
-class ProgressLines : public UiPort {
+class ProgressLines : public QuietUi {
 public:
-    TransferInputs readInputs() override { return {}; }
-    void setShopFilePath(const QString&) override {}
     void setProgressText(const QString& text) override
     {
         last_ = text;
@@ -79,15 +78,7 @@ public:
             lastKey_ = key;
         }
     }
-    void setItemText(const QString&) override {}
-    void letEventsThrough() override {}
     void showMessage(const QString& text, MessageStyle) override { print(text); }
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
-    int gridRows() const override { return 0; }
-    void setGridRows(int) override {}
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 
     // The last text, when the line printed last was an earlier one.
     void finish()

@@ -4,7 +4,7 @@
 
 #include "addition/addition.h"
 #include "core/run_state.h"
-#include "quiet_ui.h"
+#include "core/ui_port.h"
 #include "shop_layouts.h"
 #include "test_support.h"
 #include "test_text.h"

@@ -4,7 +4,7 @@
 // driver, the SQL option through the ODBC driver manager.
 
 #include "core/run_state.h"
-#include "quiet_ui.h"
+#include "core/ui_port.h"
 #include "shop_fixture.h"
 #include "test_support.h"
 #include "test_text.h"

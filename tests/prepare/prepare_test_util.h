@@ -3,10 +3,10 @@
 // tools show.
 
 #include "core/run_state.h"
+#include "core/ui_port.h"
 #include "db/connection.h"
 #include "prepare/prepare.h"
 #include "price_list_fixture.h"
-#include "quiet_ui.h"
 #include "test_support.h"
 #include "test_text.h"
 

@@ -6,7 +6,7 @@
 // column order of the layouts.
 
 #include "core/run_state.h"
-#include "quiet_ui.h"
+#include "core/ui_port.h"
 #include "test_support.h"
 #include "test_text.h"
 #include "update/update.h"
