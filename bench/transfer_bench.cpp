@@ -191,7 +191,7 @@ void makePriceList(const QString& path, int rows)
 
 // The window without a screen: counts how long the transfer runs between two
 // moments it lets events through.
-class BenchUi : public morvane::UiPort {
+class BenchUi : public morvane::QuietUi {
 public:
     morvane::TransferInputs inputs;
     QString message;
@@ -218,14 +218,9 @@ public:
     morvane::TransferInputs readInputs() override { return inputs; }
     void setShopFilePath(const QString& text) override { inputs.shopFilePath = text; }
     void setProgressText(const QString& text) override { progress = text; }
-    void setItemText(const QString&) override {}
     void showMessage(const QString& text, morvane::MessageStyle) override { message = text; }
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
     int gridRows() const override { return rows; }
     void setGridRows(int r) override { rows = r; }
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 };
 
 struct TransferRun {

@@ -32,7 +32,7 @@ int watchConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-class HeadlessUi : public morvane::UiPort {
+class HeadlessUi : public morvane::QuietUi {
 public:
     morvane::TransferInputs inputs;
     QString message;
@@ -40,16 +40,9 @@ public:
 
     morvane::TransferInputs readInputs() override { return inputs; }
     void setShopFilePath(const QString& text) override { inputs.shopFilePath = text; }
-    void setProgressText(const QString&) override {}
-    void setItemText(const QString&) override {}
-    void letEventsThrough() override {}
     void showMessage(const QString& text, morvane::MessageStyle) override { message = text; }
-    void setBusyPointer(bool) override {}
-    void setUpdateEnabled(bool) override {}
     int gridRows() const override { return rows; }
     void setGridRows(int r) override { rows = r; }
-    void setGridText(int, int, const QString&) override {}
-    QString gridText(int, int) const override { return {}; }
 };
 
 }  // namespace
