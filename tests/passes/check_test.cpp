@@ -12,15 +12,6 @@ namespace {
 const QString kPta = QStringLiteral("Pta7");
 const QString kPtaColumns = QStringLiteral("PartID, Kind, PartNO, Price, Sale");
 
-QVariantMap part(const char* kind, const char* partNo, double price, double sale, QVariantMap more = {})
-{
-    more.insert(QStringLiteral("Kind"), QString::fromUtf8(kind));
-    more.insert(QStringLiteral("PartNO"), QString::fromUtf8(partNo));
-    more.insert(QStringLiteral("Price"), price);
-    more.insert(QStringLiteral("Sale"), sale);
-    return more;
-}
-
 QStringList priceListAllNumbers(const QString& path)
 {
     QStringList numbers;
