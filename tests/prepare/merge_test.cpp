@@ -12,26 +12,6 @@ protected:
     void SetUp() override { makeFile({3, 7, 5}, {1}, {1}); }
 };
 
-// A list row of PriceList_New without Nulls.
-QVariantMap listRow(const char* kind, const char* partNo, const char* folded, double price)
-{
-    QVariantMap r;
-    for (const QString& c : {QStringLiteral("PartNew"), QStringLiteral("EName"), QStringLiteral("TName"),
-                             QStringLiteral("Description"), QStringLiteral("Import"), QStringLiteral("DisPrice"),
-                             QStringLiteral("DisSale")})
-        r[c] = QStringLiteral("");
-    for (int k = 1; k <= 5; ++k)
-        r[QStringLiteral("AKind_%1").arg(k)] = r[QStringLiteral("AltNO_%1").arg(k)] = QStringLiteral("");
-    for (int k = 1; k <= 12; ++k)
-        r[QStringLiteral("Model_%1").arg(k)] = QStringLiteral("");
-    r[QStringLiteral("Kind")] = QString::fromUtf8(kind);
-    r[QStringLiteral("PartNO")] = QString::fromUtf8(partNo);
-    r[QStringLiteral("FPartNew")] = QString::fromUtf8(folded);
-    r[QStringLiteral("Price")] = price;
-    r[QStringLiteral("Sale")] = price;
-    return r;
-}
-
 }  // namespace
 
 TEST_F(MergeTest, NewPricesReachEveryRowOfTheKeyInPriceNew)
