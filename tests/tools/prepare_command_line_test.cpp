@@ -3,9 +3,9 @@
 
 #include "price_list_fixture.h"
 #include "test_support.h"
+#include "tools_run.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,7 @@ using namespace morvane::test;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = ToolRun;
 
 class CommandLineTest : public testing::Test {
 protected:
@@ -42,23 +38,7 @@ protected:
     // Runs the program; stdin is `inputFile` when given, else a pipe fed with `input`.
     Result run(const QStringList& args, const QByteArray& input = {}, const QString& inputFile = {}) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
-        p.setProcessEnvironment(env);
-        if (!inputFile.isEmpty())
-            p.setStandardInputFile(inputFile);
-        p.start(QStringLiteral(MORVANE_TOOLS_EXE), args);
-        if (!p.waitForStarted())
-            return {};
-        if (inputFile.isEmpty()) {
-            p.write(input);
-            p.closeWriteChannel();
-        }
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return runTools(config_, args, input, inputFile);
     }
     QStringList onFile(const QString& command, const QStringList& more = {}) const
     {

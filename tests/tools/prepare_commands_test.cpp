@@ -2,11 +2,11 @@
 
 #include "price_list_fixture.h"
 #include "test_support.h"
+#include "tools_run.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,7 @@ using namespace morvane::test;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = ToolRun;
 
 class PrepareCommandTest : public testing::Test {
 protected:
@@ -34,22 +30,7 @@ protected:
         QDir().mkpath(config_);
     }
 
-    Result run(const QStringList& args, const QByteArray& input = {}) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MORVANE_TOOLS_EXE), args);
-        if (!p.waitForStarted())
-            return {};
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Result run(const QStringList& args, const QByteArray& input = {}) const { return runTools(config_, args, input); }
 
     Rows chunk(int k) const
     {

@@ -4,10 +4,10 @@
 #include "core/build_settings.h"
 #include "db/connection.h"
 #include "identity_test_util.h"
+#include "tools_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <optional>
 
@@ -16,11 +16,7 @@ using namespace morvane::test;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = ToolRun;
 
 struct Stored {
     std::vector<int> parts;  // Pta7, by PartID
@@ -90,19 +86,7 @@ public:
 
     Result run(const QStringList& args, const QByteArray& input = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MORVANE_TOOLS_EXE), QStringList{QStringLiteral("delete-blank-part-numbers")} + args);
-        if (!p.waitForStarted())
-            return {};
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return runTools(config_, QStringList{QStringLiteral("delete-blank-part-numbers")} + args, input);
     }
 
     const QString& path() const { return path_; }
