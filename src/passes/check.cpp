@@ -9,6 +9,8 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 namespace morvane {
 
 using passes::ListColumns;
@@ -67,12 +69,18 @@ void insertIntoPriceListAll(RunState& s, const ListRow& r)
     throw db::DbError(QStringLiteral("The row of %1 is not in PriceListAll after it was inserted").arg(r.partNo));
 }
 
-void findChangedParts(RunState& s, const QString& brandCode)
+// Judges every row of the chunk tables against the shop, showing each on the way,
+// and hands the rows still missing or changed to `onListed`. `reconnect` opens the
+// shop connection afresh before each table.
+using OnListed = std::function<void(const ListRow& row, const QString& number, const QString& models,
+                                    const StoredPrice& judged)>;
+
+void judgeListRows(RunState& s, const QString& brandCode, bool reconnect, const QString& separator,
+                   const OnListed& onListed)
 {
-    s.progress(kCheckOpening + s.strBrandName);
-    s.strSQL = QStringLiteral("Delete From PriceListAll");
-    s.priceList().execute(s.strSQL);
     for (const qint16 n : passes::readCountList(s)) {
+        if (reconnect)
+            ReconnectShop(s);
         s.strSQL = chunkSelect(s, n);
         s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
@@ -83,17 +91,28 @@ void findChangedParts(RunState& s, const QString& brandCode)
             const QString models = passes::modelText(r);
             const QString& number = passes::partNumberOf(s, r);
             ++done;
-            passes::showRow(s, passes::progressText(kCheckLabel, s, chunk, QStringLiteral(" "), total, done),
+            passes::showRow(s, passes::progressText(kCheckLabel, s, chunk, separator, total, done),
                             passes::itemText(r.kind, number, r, models));
             const StoredPrice judged = CompareStoredPrice(s, r.kind, number, r.price, r.sale, brandCode);
             if (listed(judged.verdict))
-                insertIntoPriceListAll(s, r);
+                onListed(r, number, models, judged);
             s.rsData.moveNext();
         }
         s.rsData.close();
     }
     passes::letEventsThrough(s);
     passes::showProgress(s, kCheckLabel + s.strBrandName + QStringLiteral("  100 %"));
+}
+
+void findChangedParts(RunState& s, const QString& brandCode)
+{
+    s.progress(kCheckOpening + s.strBrandName);
+    s.strSQL = QStringLiteral("Delete From PriceListAll");
+    s.priceList().execute(s.strSQL);
+    judgeListRows(s, brandCode, false, QStringLiteral(" "),
+                  [&s](const ListRow& r, const QString&, const QString&, const StoredPrice&) {
+                      insertIntoPriceListAll(s, r);
+                  });
 }
 
 // Writes one listed row into grid row r, growing the grid when r is its last row.
@@ -134,31 +153,14 @@ void listChangedParts(RunState& s, const QString& brandCode)
 {
     s.progress(kCheckOpening + s.strBrandName);
     int reportRow = 1;
-    for (const qint16 n : passes::readCountList(s)) {
-        ReconnectShop(s);
-        s.strSQL = chunkSelect(s, n);
-        s.rsData.openReadOnly(s.strSQL, s.priceList());
-        const qint64 total = s.rsData.recordCount();
-        qint64 done = 0;
-        const QString chunk = u'_' + QString::number(n);
-        while (!s.rsData.eof()) {
-            const ListRow r = passes::readListRow(s, s.rsData, ListColumns::Whole);
-            const QString models = passes::modelText(r);
-            const QString& number = passes::partNumberOf(s, r);
-            ++done;
-            passes::showRow(s, passes::progressText(kCheckLabel, s, chunk, QStringLiteral("  "), total, done),
-                            passes::itemText(r.kind, number, r, models));
-            const StoredPrice judged = CompareStoredPrice(s, r.kind, number, r.price, r.sale, brandCode);
-            if (listed(judged.verdict) && s.ui) {
-                listRow(s, reportRow, number, r, models, judged);
-                ++reportRow;
-            }
-            s.rsData.moveNext();
-        }
-        s.rsData.close();
-    }
-    passes::letEventsThrough(s);
-    passes::showProgress(s, kCheckLabel + s.strBrandName + QStringLiteral("  100 %"));
+    judgeListRows(s, brandCode, true, QStringLiteral("  "),
+                  [&s, &reportRow](const ListRow& r, const QString& number, const QString& models,
+                                   const StoredPrice& judged) {
+                      if (s.ui) {
+                          listRow(s, reportRow, number, r, models, judged);
+                          ++reportRow;
+                      }
+                  });
 }
 
 }  // namespace
