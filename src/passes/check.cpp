@@ -29,11 +29,6 @@ bool listed(PriceVerdict v)
     return v == PriceVerdict::Missing || v == PriceVerdict::Changed;
 }
 
-QString chunkSelect(const RunState& s, qint16 n)
-{
-    return passes::listSelect(s, ListColumns::Whole, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
-}
-
 // Inserts the row into PriceListAll once, and confirms it is there.
 void insertIntoPriceListAll(RunState& s, const ListRow& r)
 {
@@ -81,7 +76,7 @@ void judgeListRows(RunState& s, const QString& brandCode, bool reconnect, const 
     for (const qint16 n : passes::readCountList(s)) {
         if (reconnect)
             ReconnectShop(s);
-        s.strSQL = chunkSelect(s, n);
+        s.strSQL = passes::chunkSelect(s, ListColumns::Whole, n);
         s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 done = 0;

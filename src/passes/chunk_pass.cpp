@@ -111,7 +111,7 @@ void MovePriceListChunks(RunState& s)
     for (const qint16 n : chunks) {
         ReconnectShop(s);
         DeleteStagedRows(s);
-        s.strSQL = passes::listSelect(s, ListColumns::Chunk, passes::chunkTable(n)) + QStringLiteral(" Order By PartNO");
+        s.strSQL = passes::chunkSelect(s, ListColumns::Chunk, n);
         s.rsData.openReadOnly(s.strSQL, s.priceList());
         const qint64 total = s.rsData.recordCount();
         qint64 taken = 0;

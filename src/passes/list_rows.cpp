@@ -46,6 +46,11 @@ QString chunkTable(qint16 n)
     return QStringLiteral("PriceList_") + QString::number(n);
 }
 
+QString chunkSelect(const RunState& s, ListColumns which, qint16 n)
+{
+    return listSelect(s, which, chunkTable(n)) + QStringLiteral(" Order By PartNO");
+}
+
 ListRow readListRow(const RunState& s, const db::Recordset& rs, ListColumns which)
 {
     ListRow r;

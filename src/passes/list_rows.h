@@ -37,6 +37,8 @@ enum class ListColumns {
 QString listSelect(const RunState& s, ListColumns which, const QString& table);
 // The chunk table of a number ("PriceList_<n>").
 QString chunkTable(qint16 n);
+// The rows of chunk table n with the columns `which` names, in part-number order.
+QString chunkSelect(const RunState& s, ListColumns which, qint16 n);
 
 // Reads the row in hand of rs, selected with `which`: every text trimmed, Price and
 // Sale as currency. A Null raises, as a value that is not a currency does. The
