@@ -91,6 +91,21 @@ void dedupe(std::vector<qint32>& list, qint32 count)
 }
 
 // The readers, with the choice of what a failing statement does.
+
+// The brand code of the run into c; false (the reader answers 0) when there is
+// none and the reader answers rather than raises.
+bool brandCodeOf(RunState& s, OnError onError, QString& c)
+{
+    try {
+        c = requireBrandCode(s);
+    } catch (const std::exception&) {
+        if (onError == OnError::Raise)
+            throw;
+        return false;
+    }
+    return true;
+}
+
 qint32 countAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onError)
 {
     const QString b = num(brandId);
@@ -100,13 +115,8 @@ qint32 countAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onErr
 qint32 countAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
 {
     QString c;
-    try {
-        c = requireBrandCode(s);
-    } catch (const std::exception&) {
-        if (onError == OnError::Raise)
-            throw;
+    if (!brandCodeOf(s, onError, c))
         return 0;
-    }
     return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c) + num(partId),
                      onError);
 }
@@ -122,13 +132,8 @@ qint16 openAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onErro
 qint16 openAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
 {
     QString c;
-    try {
-        c = requireBrandCode(s);
-    } catch (const std::exception&) {
-        if (onError == OnError::Raise)
-            throw;
+    if (!brandCodeOf(s, onError, c))
         return 0;
-    }
     return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c) + num(partId), onError);
 }
 

@@ -16,32 +16,36 @@ enum class LookupKey {
 };
 
 struct PriceLookup {
-    const char16_t* tag;
     LookupKey key;
     const char16_t* priceColumn;
     const char16_t* saleColumn;
+    // Also by the find key of the number when it is not stored as written and
+    // intTryFoldedNo is 1, as that layout's update step looks it up.
+    bool findKeyRetry = false;
 };
 
-// The layouts that differ from the rest (kind and number, Price and Sale).
-constexpr PriceLookup kPriceLookups[] = {
-    {u"P.45 (Bar)", LookupKey::KindAndFolded, u"Price1", u"Sale1"},
-    {u"P.48 (Bar)", LookupKey::KindAndFolded, u"Price", u"Sale"},
-    {u"P.49 (Bar)", LookupKey::KindAndFolded, u"Price", u"Sale"},
-    {u"P.64 (Bar)", LookupKey::KindAndFolded, u"Price", u"Sale"},
-    {u"P.65 (Bar)", LookupKey::KindAndFolded, u"Price", u"Sale"},
-    {u"P.66 (Bar)", LookupKey::FindKey, u"Price", u"Sale"},
-    {u"P.68 (Bar)", LookupKey::FindKey, u"Price", u"Sale"},
-};
-constexpr PriceLookup kDefaultLookup{u"", LookupKey::KindAndNumber, u"Price", u"Sale"};
-
-const PriceLookup& lookupOf(const QString& ver)
+// By the update routine the version table gives a tag: the check and the report
+// find a part as the update step of its layout does.
+PriceLookup lookupOf(const RunState& s)
 {
-    const QString tag = trimBlanks(ver);
-    for (const PriceLookup& l : kPriceLookups) {
-        if (tag == QStringView(l.tag))
-            return l;
+    const VersionTraits* traits = s.version();
+    switch (traits ? traits->update : UpdateRoutine::Default) {
+    case UpdateRoutine::P45:
+        return {LookupKey::KindAndFolded, u"Price1", u"Sale1"};
+    case UpdateRoutine::P48:
+    case UpdateRoutine::P49:
+    case UpdateRoutine::P64:
+    case UpdateRoutine::P65:
+        return {LookupKey::KindAndFolded, u"Price", u"Sale"};
+    case UpdateRoutine::P66:
+    case UpdateRoutine::P68:
+        return {LookupKey::FindKey, u"Price", u"Sale"};
+    case UpdateRoutine::P61:
+        return {LookupKey::KindAndNumber, u"Price", u"Sale", true};
+    case UpdateRoutine::Default:
+        break;
     }
-    return kDefaultLookup;
+    return {LookupKey::KindAndNumber, u"Price", u"Sale"};
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ StoredPrice CompareStoredPrice(RunState& s, const QString& kind, const QString& 
     if (price.isZero() && sale.isZero())
         return result;
 
-    const PriceLookup& lookup = lookupOf(s.strVer);
+    const PriceLookup lookup = lookupOf(s);
     const QString columns = QString::fromUtf16(lookup.priceColumn) + QStringLiteral(", ") +
                             QString::fromUtf16(lookup.saleColumn);
     const bool kindGiven = !isBlank(kind);
@@ -92,14 +96,12 @@ StoredPrice CompareStoredPrice(RunState& s, const QString& kind, const QString& 
     s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table + QStringLiteral(" Where ") +
                where;
     s.rsFind.openReadOnly(s.strSQL, s.shop(), values);
-    if (s.rsFind.eof() && lookup.key == LookupKey::KindAndNumber && s.intTryFoldedNo == 1) {
-        // The update step of a layout with the find-key retry refreshes a part
-        // stored under the number without its blanks, "/" and "-", and stages
-        // nothing for it; judge the list row by that part too, or it would be
-        // reported missing and added a second time.
-        const VersionTraits* traits = s.version();
+    if (s.rsFind.eof() && lookup.findKeyRetry && s.intTryFoldedNo == 1) {
+        // The update step refreshes a part stored under the number without its
+        // blanks, "/" and "-", and stages nothing for it; judge the list row by
+        // that part too, or it would be reported missing and added a second time.
         const QString findKey = MakeFindKey(trimBlanks(partNo));
-        if (traits && traits->update == UpdateRoutine::P61 && !findKey.isEmpty()) {
+        if (!findKey.isEmpty()) {
             s.rsFind.close();
             values.last() = findKey;
             s.strSQL = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + table +

@@ -259,11 +259,8 @@ private:
         case PriceTexts::Never:
             return false;
         case PriceTexts::ForDisTags: {
-            const QString ver = trimBlanks(s_.strVer);
-            for (const char16_t* tag : kDisTags)
-                if (ver == str(tag))
-                    return true;
-            return false;
+            const VersionTraits* version = s_.version();
+            return version && version->keepsPriceTexts;
         }
         }
         return false;

@@ -27,7 +27,7 @@ enum class NameColumns {
 
 // When DisPrice and DisSale are written.
 enum class PriceTexts {
-    ForDisTags,  // only in databases of the tags in kDisTags
+    ForDisTags,  // only where the version table says the tag keeps price texts
     Always,
     Never,
 };
@@ -104,11 +104,6 @@ inline constexpr std::array<RoutineTraits, 9> kRoutines{{
     {UpdateRoutine::P68, LookupKey::FindKey, NameColumns::NameIds, u"Price", u"Sale", PriceTexts::Always,
      3, &kBrandCodeCompanions, false, false, false, u"SUZUKI"},
 }};
-
-// The tags whose databases keep the price texts written by the default routine.
-inline constexpr std::array<const char16_t*, 5> kDisTags{
-    u"P.46 (Bar)", u"P.47001 (Bar)", u"P.61 (Bar)", u"P.62 (Bar)", u"D.47 (Bar)",
-};
 
 const RoutineTraits& traitsOf(UpdateRoutine routine);
 
