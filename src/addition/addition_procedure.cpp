@@ -287,17 +287,17 @@ void deleteStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
     const QString kind = StagingFilterColumn(s, "Kind");
-    s.strSQL = QStringLiteral("Delete From PriceList Where ") + StagingFilterColumn(s, "BrandID") +
-               QStringLiteral(" = ") + c.brandId;
+    QString where = QStringLiteral(" From PriceList Where ") + StagingFilterColumn(s, "BrandID") +
+                    QStringLiteral(" = ") + c.brandId;
     QVariantList params;
     if (v.kind.isEmpty()) {
-        s.strSQL += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
+        where += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
     } else {
-        s.strSQL += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
+        where += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
         params.append(v.kind);
     }
     params.append(v.partNo);
-    if (s.shop().execute(s.strSQL, params) == 0)
+    if (DeleteRows(s, where, params) == 0)
         throw AdditionError(QStringLiteral("The staged row %1 could not be removed from PriceList")
                                 .arg(morvane::FullPartNo(v.kind, v.partNo)));
 }

@@ -13,6 +13,7 @@
 
 #include "core/staging.h"
 
+#include "db/connection.h"
 #include "db/sql_text.h"
 #include "identity/identity.h"
 #include "text/errors.h"
@@ -424,8 +425,9 @@ private:
         if (!v_.sale.isZero() && companions.dropUndiscountedSales)
             exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + id +
                  QStringLiteral(" And Discount = 0 And Price > 0"));
+        // A count the driver does not know is read back like a row written.
         const bool priced = !v_.price.isZero() || !v_.sale.isZero();
-        return priced && partRows > 0;
+        return priced && partRows != 0;
     }
 
     // The row goes to PriceList, number before kind, the texts as passed.
@@ -442,7 +444,8 @@ private:
         const qint64 added =
             exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
                         QStringLiteral(" )"));
-        if (added != 1)
+        // A count the driver does not know leaves the judgement to the read-back.
+        if (added != 1 && added != db::kRowCountUnknown)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
 
         QString sql = QStringLiteral("Select PartNO From PriceList Where ") + StagingFilterColumn(s_, "BrandID") +
