@@ -92,7 +92,7 @@ public:
         if (numberKey().isEmpty())
             return;
         bool found = refreshMatches(lookupCondition());
-        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
+        if (retriesByFindKey() && s_.intTryFoldedNo == 1) {
             // Parts stored under the number without its blanks, "/" and "-" are
             // refreshed too, and such a part is not staged again: the check and
             // the report find it by the same second look-up.
@@ -106,6 +106,17 @@ public:
 
 private:
     bool brandCodeScheme() const { return t_.brandCodeDigits != 0; }
+
+    // The routine's own second look-up, or that of the tag's routine when the
+    // default routine serves its rows (the pass over PriceListAll): a part the
+    // chunk pass found by its find key is found so again, not added twice.
+    bool retriesByFindKey() const
+    {
+        if (t_.findKeyRetry)
+            return true;
+        const VersionTraits* version = s_.version();
+        return t_.routine == UpdateRoutine::Default && version && traitsOf(version->update).findKeyRetry;
+    }
 
     QString brandCode(qint32 brandId) const { return t_.brandCodeDigits == 3 ? Pad3(brandId) : Pad2(brandId); }
 

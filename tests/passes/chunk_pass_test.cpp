@@ -215,14 +215,21 @@ TEST(PriceListAllPass, EveryRowOnceWithoutReplacementNumbers)
     EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select count(*) From Alt7 Where AltID = 0")).toInt(), 1);
 }
 
-TEST(PriceListAllPass, RowsOfP61GoToTheDefaultRoutine)
+TEST(PriceListAllPass, RowsOfP61GoToTheDefaultRoutineWithTheFindKeyRetry)
 {
-    PassDb db(QStringLiteral("P.61 (Bar)"), {1});
-    db.s.intTryFoldedNo = 1;
-    insertNamed(db.shop, kPta, QStringLiteral("PartID, UpRec, Kind, PartNO, Price, Sale"), {{1, 0, "1", "AB123", 90, 90}});
-    insertListRows(db.priceList, QStringLiteral("PriceListAll"), {part("1", "AB-123", 100, 0)});
-    db.open();
-    MovePriceListAll(db.s);
-    // The retry under the find key (AB123) belongs to the chunk pass's routine only.
-    EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select Price From Pta7 Where PartID = 1")).toInt(), 90);
+    for (qint16 flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        PassDb db(QStringLiteral("P.61 (Bar)"), {1});
+        db.s.intTryFoldedNo = flag;
+        insertNamed(db.shop, kPta, QStringLiteral("PartID, UpRec, Kind, PartNO, Price, Sale"),
+                    {{1, 0, "1", "AB123", 90, 90}});
+        insertNamed(db.shop, QStringLiteral("LastID"), QStringLiteral("NameID, LastID"), {{"Pta7", 1}});
+        insertListRows(db.priceList, QStringLiteral("PriceListAll"),
+                       {part("1", "AB-123", 100, 0)});
+        db.open();
+        MovePriceListAll(db.s);
+        // Under the flag the part stored as AB123 is found by its find key, as in the
+        // chunk pass; without it AB-123 is a new part.
+        EXPECT_EQ(stored(db), flag ? QStringList{"1|AB123|100|100"} : (QStringList{"1|AB123|90|90", "1|AB-123|100|100"}));
+    }
 }
