@@ -869,22 +869,34 @@ TEST(Acceptance, ABenzBuildCarriesTheDisplayNumberThroughEveryPass)
 {
     // A build for the brand "BENZ" takes the list's display number (PartNew) as the
     // part number; the check judges the same number, so the part is added once and
-    // nothing is left to differ.
-    Shop t(QStringLiteral("V.31"), {1});
-    execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
-    insertListRows(t.priceList, QStringLiteral("PriceList_1"),
-               {part("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
-    frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
-                 Secrets{});
-    QList<Message> shown;
-    w.setMessageSink([&](const QString& text, MessageStyle style) { shown.append({text, style}); });
-    w.findChild<QLineEdit*>(QStringLiteral("txtPriceList"))->setText(t.priceList);
-    w.findChild<QLineEdit*>(QStringLiteral("txtDataZentavo"))->setText(t.shop);
-    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdUpDate")), Qt::LeftButton);
-    ASSERT_EQ(shown, QList<Message>{kFinished});
-    EXPECT_EQ(t.parts(), QStringList{"1|1-A 000 123 45 67|MOUNT|MOUNT|100|100"});
-    EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
-    EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+    // nothing is left to differ. Listed again at another price in a second chunk,
+    // the part's first row goes through the pass over PriceListAll and the report
+    // under the same number: the stored part is refreshed, not added a second time.
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "listed again in a second chunk" : "listed once");
+        Shop t(QStringLiteral("V.31"), again ? QList<int>{1, 2} : QList<int>{1});
+        execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                       {part("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+        if (again)
+            insertListRows(t.priceList, QStringLiteral("PriceList_2"),
+                           {part("1", "A0001234567", 110, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+        frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
+                     Secrets{});
+        QList<Message> shown;
+        w.setMessageSink([&](const QString& text, MessageStyle style) { shown.append({text, style}); });
+        w.findChild<QLineEdit*>(QStringLiteral("txtPriceList"))->setText(t.priceList);
+        w.findChild<QLineEdit*>(QStringLiteral("txtDataZentavo"))->setText(t.shop);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdUpDate")), Qt::LeftButton);
+        ASSERT_EQ(shown, QList<Message>{kFinished});
+        EXPECT_EQ(t.parts(), QStringList{"1|1-A 000 123 45 67|MOUNT|MOUNT|100|100"});
+        EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, PartNew, Price From PriceListAll")),
+                  again ? QStringList{"1|A0001234567|A 000 123 45 67|100"} : QStringList{});
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+        EXPECT_EQ(gridLine(w, 1), again ? (QStringList{"1", "", "1-A 000 123 45 67", "", "", "100", "110"})
+                                        : QStringList(7));
+        EXPECT_EQ(gridLine(w, 2), QStringList(7));
+    }
 }
 
 TEST(Acceptance, ARowWithoutANumberChangesNoPart)
