@@ -227,6 +227,8 @@ TEST(AdditionProcedure, ProgressCountsTheRowsDownOncePerStagedRow)
     EXPECT_EQ(shop.ui.itemTexts, QStringList({QStringLiteral("K-A-1 - ชื่อ   "), QStringLiteral("K-B-2 - ชื่อ   "),
                                               QStringLiteral("K-C-3 - ชื่อ   "), QStringLiteral("K-D-4 - ชื่อ   ")}));
     EXPECT_EQ(shop.ui.eventsLetThrough, 4);
+    // Each row's transaction begins after the events and is committed before the next.
+    EXPECT_EQ(shop.ui.eventsInTransaction, 0);
     EXPECT_EQ(partNumbers(shop).size(), 4);
 }
 
