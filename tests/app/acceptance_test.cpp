@@ -453,15 +453,14 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         EXPECT_EQ(win.gridRow(1), QStringList(7));  // nothing still differs
         EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 
-        // Under the brand-code tags a name whose find key no row of the brand carries
-        // draws a new name ID on every run. Under "P.45 (Bar)" a new row carries no
-        // find texts and no Price1/Sale1, so a later run's update fills them in where
-        // the second pass did not already: C301 (no list row of its own) and Z900
-        // (priced 0, never judged). Everything else stays as it is.
+        // Under the brand-code tags the part renamed by the first run (A100) is found
+        // by its new names' find keys: it keeps its name IDs and no counter moves.
+        // Under "P.45 (Bar)" a new row carries no find texts and no Price1/Sale1, so a
+        // later run's update fills them in where the second pass did not already: C301
+        // (no list row of its own) and Z900 (priced 0, never judged). Everything else
+        // stays as it is.
         QStringList masked;
-        if (brandCodeTag(tag))
-            masked = QStringList{"ENameID", "TNameID"};
-        else if (tag == u"P.45 (Bar)")
+        if (tag == u"P.45 (Bar)")
             masked = QStringList{"EFind", "Price1", "Sale1"};
         const QStringList before = dumpFile(t.shop, masked, masked);
         if (tag == u"P.45 (Bar)") {
