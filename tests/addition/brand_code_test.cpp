@@ -388,6 +388,35 @@ TEST(BrandCodeAddition, ReplacementNumbersTakenUp)
     }
 }
 
+// A staged number that folds to nothing names no part, whatever its kind: its row
+// is removed and nothing is added, its replacement numbers neither.
+TEST(BrandCodeAddition, AStagedNumberThatFoldsToNothingAddsNothing)
+{
+    const std::pair<const char*, const char*> numbers[] = {{"", ""}, {"", "/ -"}, {"X", "*-"}};
+    for (const QString& tag : {kP66, kP68}) {
+        for (const bool viaOdbc : {false, true}) {
+            for (const auto& [kind, number] : numbers) {
+                SCOPED_TRACE((tag + (viaOdbc ? QStringLiteral(" via ODBC, ") : QStringLiteral(", ")) +
+                              QLatin1String(kind) + QLatin1Char('|') + QLatin1String(number))
+                                 .toStdString());
+                Shop shop(tag, viaOdbc);
+                Staged r = filter();
+                r.kind = QString::fromUtf8(kind);
+                r.partNo = QString::fromUtf8(number);
+                shop.stage(r);
+                shop.run();
+                EXPECT_EQ(shop.staged(), 0);
+                EXPECT_TRUE(shop.rows(shop.pta()).isEmpty());
+                EXPECT_TRUE(shop.rows(shop.alt()).isEmpty());
+                EXPECT_TRUE(shop.groupPairs().isEmpty());
+                EXPECT_EQ(shop.counter(QStringLiteral("PartID")), 100);
+                EXPECT_EQ(shop.counter(QStringLiteral("ENameID")), 20);
+                EXPECT_FALSE(shop.s.cnADO2->inTransaction());
+            }
+        }
+    }
+}
+
 // The delete of a staged row: a blank kind removes only the blank-kind rows of the
 // number; a delete that removes nothing stops the transfer in that row.
 TEST(BrandCodeAddition, StagedRowDelete)
