@@ -417,31 +417,40 @@ TEST(BrandCodeAddition, AStagedNumberThatFoldsToNothingAddsNothing)
     }
 }
 
-// The delete of a staged row: a blank kind removes only the blank-kind rows of the
-// number; a delete that removes nothing stops the transfer in that row.
+// The delete of a staged row removes only the rows of its kind of the number (a
+// blank kind only the blank-kind rows); a delete that removes nothing stops the
+// transfer in that row.
 TEST(BrandCodeAddition, StagedRowDelete)
 {
+    // The kinds staged for one number, in this order, and the keys then stored.
+    const std::vector<std::pair<QStringList, QStringList>> orders = {
+        {{QString(), QStringLiteral("K")}, {QStringLiteral("AB123"), QStringLiteral("AB123-K")}},
+        {{QStringLiteral("K"), QString()}, {QStringLiteral("AB123"), QStringLiteral("AB123-K")}},
+        {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("AB123-A"), QStringLiteral("AB123-B")}},
+    };
     for (const QString& tag : {kP66, kP68}) {
         SCOPED_TRACE(tag.toStdString());
-        {
-            Shop shop(tag);
-            Staged blank = filter();
-            blank.kind = QString();
-            blank.alts[0] = {};
-            Staged kinded = blank;
-            kinded.kind = QStringLiteral("K");
-            shop.stage(blank);
-            shop.stage(kinded);
-            shop.run();
-            // The blank-kind row comes first, so its delete meets the other row.
-            ASSERT_EQ(shop.ui.itemTexts.size(), 2);
-            EXPECT_TRUE(shop.ui.itemTexts[0].startsWith(QStringLiteral("AB123 - ")));
-            QStringList keys;
-            for (const Row& row : queryRows(shop.path, QStringLiteral("Select PartNO From %1 Order By PartID").arg(shop.pta())))
-                keys << row[0].toString();
-            keys.sort();
-            EXPECT_EQ(keys, QStringList({QStringLiteral("AB123"), QStringLiteral("AB123-K")}));
-            EXPECT_EQ(shop.staged(), 0);
+        for (const auto& [kinds, expected] : orders) {
+            for (const bool viaOdbc : {false, true}) {
+                SCOPED_TRACE((kinds.join(u'|') + (viaOdbc ? QStringLiteral(" via ODBC") : QString())).toStdString());
+                Shop shop(tag, viaOdbc);
+                for (const QString& kind : kinds) {
+                    Staged r = filter();
+                    r.kind = kind;
+                    r.alts[0] = {};
+                    shop.stage(r);
+                }
+                shop.run();
+                // Each row gets its own turn: the delete of the first meets the other row.
+                ASSERT_EQ(shop.ui.itemTexts.size(), 2);
+                QStringList keys;
+                for (const Row& row :
+                     queryRows(shop.path, QStringLiteral("Select PartNO From %1 Order By PartID").arg(shop.pta())))
+                    keys << row[0].toString();
+                keys.sort();
+                EXPECT_EQ(keys, expected);
+                EXPECT_EQ(shop.staged(), 0);
+            }
         }
         {
             SCOPED_TRACE("a staged number with a blank behind it");

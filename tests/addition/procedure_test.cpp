@@ -186,18 +186,38 @@ TEST(AdditionProcedure, ABlankThaiNameIsTakenFromTheEnglishName)
     EXPECT_EQ(shop.ui.itemTexts, QStringList(QStringLiteral("P-1 - เกียร์   ")));
 }
 
-// A staged row with a blank kind is removed with the blank-kind rows of its
-// number only; a row of the same number with a kind is still added.
-TEST(AdditionProcedure, TheDeleteOfABlankKindRowLeavesRowsOfOtherKinds)
+// A staged row is removed with the rows of its own kind of its number only (a
+// blank kind with the blank-kind rows), so every kind of one number gets its turn,
+// whichever is taken first.
+TEST(AdditionProcedure, TheDeleteOfAStagedRowLeavesTheOtherKindsOfItsNumber)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    shop.stage(part(QString(), QStringLiteral("P-1")));
-    shop.stage(part(QStringLiteral("B"), QStringLiteral("P-1")));
-    shop.stage(part(QString(), QStringLiteral("P-1")));  // the same row staged twice goes with the first
-    AddNewPartsByVersion(shop.s, 1);
-    EXPECT_EQ(shop.stagedRows(), QStringList());
-    // Whichever came first, the number with kind B is stored.
-    EXPECT_EQ(queryValue(shop.path, QStringLiteral("SELECT Count(*) FROM Pta7 WHERE Kind = 'B' AND PartNO = 'P-1'")).toInt(), 1);
+    struct Case {
+        QStringList staged;  // the kinds staged for P-1, in this order
+        QStringList stored;  // the kinds of P-1 stored afterwards
+    };
+    const std::vector<Case> cases = {
+        // The same row staged twice goes with the first.
+        {{QString(), QStringLiteral("B"), QString()}, {QString(), QStringLiteral("B")}},
+        // The blank kind's turn finds the number stored under B.
+        {{QStringLiteral("B"), QString()}, {QStringLiteral("B")}},
+        {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("A"), QStringLiteral("B")}},
+        {{QStringLiteral("B"), QStringLiteral("A")}, {QStringLiteral("A"), QStringLiteral("B")}},
+    };
+    for (bool optAccess : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::fromLatin1(optAccess ? "file, " : "SQL option, ") + c.staged.join(u'|')).toStdString());
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            for (const QString& kind : c.staged)
+                shop.stage(part(kind, QStringLiteral("P-1")));
+            AddNewPartsByVersion(shop.s, 1);
+            EXPECT_EQ(shop.stagedRows(), QStringList());
+            EXPECT_EQ(shop.ui.progressTexts.size(), 2);  // one turn for each kind
+            QStringList stored;
+            for (const Row& r : queryRows(shop.path, QStringLiteral("SELECT Kind FROM Pta7 ORDER BY Kind")))
+                stored << r.value(0).toString();
+            EXPECT_EQ(stored, c.stored);
+        }
+    }
 }
 
 // A staged row the delete cannot match would come back for ever; the row fails
