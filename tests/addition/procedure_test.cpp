@@ -49,16 +49,23 @@ QStringList partNumbers(const AdditionShop& shop)
 
 }  // namespace
 
+// In whichever slot the replacement number stands, the earlier ones blank.
 TEST(AdditionProcedure, AStoredPartGetsNoRowsAndAnchorsTheGroupOfItsNewReplacementNumber)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    storePart(shop, 5, QStringLiteral("K"), QStringLiteral("P-1"));
-    setCounter(shop, 10);
-    shop.stage(withAlt(part(QStringLiteral("K"), QStringLiteral("P-1")), 1, QStringLiteral("K"), QStringLiteral("P-2")));
-    AddNewPartsByVersion(shop.s, 1);
-    EXPECT_EQ(partNumbers(shop), QStringList({QStringLiteral("5, 'K', 'P-1'"), QStringLiteral("11, 'K', 'P-2'")}));
-    EXPECT_EQ(shop.groupRows(), QStringList({QStringLiteral("5, 11"), QStringLiteral("11, 5")}));
-    EXPECT_EQ(shop.stagedRows(), QStringList());
+    for (bool optAccess : {true, false}) {
+        for (int slot : {1, 3}) {
+            SCOPED_TRACE(std::string(optAccess ? "file, slot " : "SQL option, slot ") + std::to_string(slot));
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            storePart(shop, 5, QStringLiteral("K"), QStringLiteral("P-1"));
+            setCounter(shop, 10);
+            shop.stage(withAlt(part(QStringLiteral("K"), QStringLiteral("P-1")), slot, QStringLiteral("K"),
+                               QStringLiteral("P-2")));
+            AddNewPartsByVersion(shop.s, 1);
+            EXPECT_EQ(partNumbers(shop), QStringList({QStringLiteral("5, 'K', 'P-1'"), QStringLiteral("11, 'K', 'P-2'")}));
+            EXPECT_EQ(shop.groupRows(), QStringList({QStringLiteral("5, 11"), QStringLiteral("11, 5")}));
+            EXPECT_EQ(shop.stagedRows(), QStringList());
+        }
+    }
 }
 
 TEST(AdditionProcedure, AStoredPartWithoutReplacementsGetsTheLonePartRowBesideItsGroupRows)
