@@ -270,12 +270,12 @@ TEST(BrandCodeAddition, StoredNumbers)
             EXPECT_EQ(shop.staged(), 0);
         }
         {
-            SCOPED_TRACE("main stored with partners, no replacement: the lone row all the same");
+            SCOPED_TRACE("main stored with partners, its only replacement its own key: the lone row all the same");
             Shop shop(tag);
             shop.storePart(50, QStringLiteral("AB123X"));
             insertRows(shop.path, shop.altG(), {{50, 60}, {60, 50}});
             Staged r = filter();
-            r.alts[0] = {};
+            r.alts[0] = {QStringLiteral("X"), QStringLiteral("AB 12-3")};
             shop.stage(r);
             shop.run();
             expectRows(shop.groupPairs(), {{50, 0}, {50, 60}, {60, 50}}, "group");
@@ -372,8 +372,8 @@ TEST(BrandCodeAddition, ReplacementNumbersTakenUp)
         r.alts[0] = {QStringLiteral("Y"), QStringLiteral("   ")};       // blank number with a kind
         r.alts[1] = {QStringLiteral("Z"), QStringLiteral("-/ ")};       // separators only
         r.alts[2] = {QStringLiteral("X"), QStringLiteral("AB 12-3")};   // the part's own key
-        r.alts[3] = {QStringLiteral("Y"), QStringLiteral("AB12/3")};    // the same number, another kind
-        r.alts[4] = {QStringLiteral("Y"), QStringLiteral("AB-123")};    // that replacement again
+        r.alts[3] = {QStringLiteral("Y"), QStringLiteral("AB-12/3")};   // the same number, another kind
+        r.alts[4] = {QStringLiteral("Y"), QStringLiteral("AB-12/3")};   // that replacement again
         shop.stage(r);
         shop.run();
         expectRows(shop.rows(shop.pta()),
