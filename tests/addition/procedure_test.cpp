@@ -240,6 +240,29 @@ TEST(AdditionProcedure, AStagedRowThatTheDeleteCannotRemoveFailsTheRow)
     EXPECT_EQ(shop.stagedRows(), QStringList(QStringLiteral("7 K-P-1 ")));
 }
 
+// The shop connection is renewed on entry from the transfer's inputs, whatever the
+// connection found there is open on (here another shop file, as a step before might
+// have left it): the rows go into the transfer's shop.
+TEST(AdditionProcedure, RenewsTheShopConnectionOnEntry)
+{
+    for (bool optAccess : {true, false}) {
+        SCOPED_TRACE(optAccess ? "file" : "SQL option");
+        AdditionShop shop(QStringLiteral("V.31"), optAccess);
+        AdditionShop other(QStringLiteral("V.31"), optAccess);
+        shop.stage(part(QStringLiteral("K"), QStringLiteral("P-1")));
+        other.stage(part(QStringLiteral("K"), QStringLiteral("X-9")));
+        shop.s.shop().setConnectionString(optAccess ? accessConnectionString(other.path)
+                                                    : sqlServerConnectionString(other.path));
+        shop.s.shop().open();
+        AddNewPartsByVersion(shop.s, 1);
+        EXPECT_EQ(partNumbers(shop), QStringList(QStringLiteral("1, 'K', 'P-1'")));
+        EXPECT_EQ(partNumbers(other), QStringList());
+        EXPECT_EQ(other.stagedRows(), QStringList(QStringLiteral("7 K-X-9")));
+        ASSERT_TRUE(shop.s.cnADO2);
+        EXPECT_TRUE(shop.s.cnADO2->isOpen());
+    }
+}
+
 TEST(AdditionProcedure, ProgressCountsTheRowsDownOncePerStagedRow)
 {
     AdditionShop shop(QStringLiteral("V.31"));
