@@ -247,11 +247,15 @@ qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& n
 }
 
 // False for a number that the layout's look-up cannot name: a folded number that
-// is empty would match every stored part without a folded number.
+// is empty would match every stored part without a folded number, and a brand-code
+// number that folds to nothing would be added with an empty number.
 bool namesAPart(const Call& c, const QString& number)
 {
-    if (c.layout.lookup == LookupFamily::FoldedNumber)
-        return !StripSeparators(number).isEmpty();
+    switch (c.layout.lookup) {
+    case LookupFamily::FoldedNumber: return !StripSeparators(number).isEmpty();
+    case LookupFamily::BrandCode: return brandCodeNumber(number);
+    case LookupFamily::KindAndNumber: return true;
+    }
     return true;
 }
 

@@ -322,9 +322,12 @@ private:
             return;
         }
         case NameColumns::NameIds:
+            // The find key goes with the name: the name ID is looked up by it, so a
+            // renamed part keeps the ID it draws here, and the shop's search finds it.
             sets << (english ? QStringLiteral("ENameID = ") : QStringLiteral("TNameID = ")) + num(nameId(english))
                  << (english ? QStringLiteral("ChrEName = ") : QStringLiteral("ChrTName = ")) +
-                        quoted(IndexLetter(name));
+                        quoted(IndexLetter(name))
+                 << (english ? QStringLiteral("FEName = ") : QStringLiteral("FTName = ")) + quoted(MakeFindKey(name));
             return;
         }
     }

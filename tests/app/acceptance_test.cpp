@@ -381,9 +381,10 @@ void expectTransferred(const Shop& t)
         EXPECT_EQ(t.column(QStringLiteral("DisPrice")).first(), QStringLiteral("1|DP250"));
     }
 
-    // Number rows and groups. C-300's group {4, 5, 3} replaces R300's rows; the row
-    // 2-3 of the old group stays; C301's own staged row finds it stored: a lone row.
-    const QStringList groups{"2|3", "3|4", "3|5", "4|3", "4|5", "5|0", "5|3", "5|4", "6|0", "7|0"};
+    // Number rows and groups. C-300's group {4, 5, 3} takes in R300's partner 2, so
+    // the old group {2, 3} is kept whole; C301's own staged row finds it stored: a lone row.
+    const QStringList groups{"2|3", "2|4", "2|5", "3|2", "3|4", "3|5", "4|2", "4|3",
+                             "4|5", "5|0", "5|2", "5|3", "5|4", "6|0", "7|0"};
     if (code) {
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, AltNO, APrice, ASale From %1 Order By AltID").arg(t.alt())),
                   (QStringList{"1|A100-1|250|250", "2|B200-1|95.35|90.15", "3|R300-2|300|280", "4|C300-1|300|280",
@@ -452,15 +453,14 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         EXPECT_EQ(win.gridRow(1), QStringList(7));  // nothing still differs
         EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 
-        // Under the brand-code tags a name whose find key no row of the brand carries
-        // draws a new name ID on every run. Under "P.45 (Bar)" a new row carries no
-        // find texts and no Price1/Sale1, so a later run's update fills them in where
-        // the second pass did not already: C301 (no list row of its own) and Z900
-        // (priced 0, never judged). Everything else stays as it is.
+        // Under the brand-code tags the part renamed by the first run (A100) is found
+        // by its new names' find keys: it keeps its name IDs and no counter moves.
+        // Under "P.45 (Bar)" a new row carries no find texts and no Price1/Sale1, so a
+        // later run's update fills them in where the second pass did not already: C301
+        // (no list row of its own) and Z900 (priced 0, never judged). Everything else
+        // stays as it is.
         QStringList masked;
-        if (brandCodeTag(tag))
-            masked = QStringList{"ENameID", "TNameID"};
-        else if (tag == u"P.45 (Bar)")
+        if (tag == u"P.45 (Bar)")
             masked = QStringList{"EFind", "Price1", "Sale1"};
         const QStringList before = dumpFile(t.shop, masked, masked);
         if (tag == u"P.45 (Bar)") {
@@ -632,10 +632,11 @@ TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
         win.control<QCheckBox>("chkLikelAt")->setChecked(true);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         // The work table is taken in the order it was filled, the group table's:
-        // part 2 first, whose group {2, 3} takes 3's rows; then part 4, whose
-        // group {4, 5, 3} takes them back and drops C301's lone row; 6 and 7 alone.
+        // part 2 first, whose group {2, 3, 4, 5} is written again whole and drops
+        // C301's lone row; 6 and 7 alone.
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(t.groups())),
-                  (QStringList{"2|3", "3|4", "3|5", "4|3", "4|5", "5|3", "5|4", "6|0", "7|0"}));
+                  (QStringList{"2|3", "2|4", "2|5", "3|2", "3|4", "3|5", "4|2", "4|3", "4|5", "5|2", "5|3", "5|4",
+                               "6|0", "7|0"}));
         const QString work = brandCodeTag(v) ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(work)).toInt(), 0);
         EXPECT_EQ(t.parts().size(), 7);

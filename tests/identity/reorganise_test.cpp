@@ -47,9 +47,9 @@ TEST(Reorganise, RewritesEveryGroupOfTheBrand)
                                             QStringLiteral("13")}));
     EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, AltID FROM AltG7"))),
               sorted({{5, 6}, {5, 7}, {6, 5}, {6, 7}, {7, 5}, {7, 6}, {9, 0}, {10, 11}, {11, 10}, {13, 0}, {-3, 5}}));
-    // Every member takes the links of the member taken first; the lone part keeps its own.
+    // Every member takes the links of all members; the lone part keeps its own.
     EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, FacID FROM FacD7"))),
-              sorted({{5, 100}, {6, 100}, {7, 100}, {9, 101}}));
+              sorted({{5, 100}, {5, 101}, {6, 100}, {6, 101}, {7, 100}, {7, 101}, {9, 101}}));
     EXPECT_EQ(count(db, QStringLiteral("AltGX")), 0);
     EXPECT_FALSE(db.s.shop().inTransaction());
     EXPECT_FALSE(db.s.rsData.isOpen());
