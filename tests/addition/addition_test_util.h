@@ -27,6 +27,8 @@ public:
     // Times events were let through while a transaction was open on the shop connection.
     int eventsInTransaction = 0;
     const RunState* state = nullptr;
+    // Set: the shop connection answers no row counts from the first row on.
+    bool rowCountsUnknown = false;
 
     void setProgressText(const QString& text) override { progressTexts << text; }
     void setItemText(const QString& text) override { itemTexts << text; }
@@ -35,6 +37,8 @@ public:
         ++eventsLetThrough;
         if (state && state->cnADO2 && state->cnADO2->inTransaction())
             ++eventsInTransaction;
+        if (state && state->cnADO2)
+            state->cnADO2->setRowCountsUnknown(rowCountsUnknown);
     }
 };
 
