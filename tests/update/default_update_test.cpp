@@ -221,6 +221,8 @@ TEST(DefaultUpdate, StagesAPartThatIsNotStoredNumberBeforeKind)
         SCOPED_TRACE(optionName(optAccess));
         UpdateDb db(QStringLiteral("V.31"), optAccess);
         seed(db);
+        // The profile's second look-up by the find key (AB100) serves "P.61 (Bar)" only.
+        db.s.intTryFoldedNo = 1;
         EXPECT_EQ(UpdatePart(db.s, v), 0);
         // Sent again (as another row's replacement number): staged again.
         EXPECT_EQ(UpdatePart(db.s, v), 0);
