@@ -29,7 +29,7 @@ std::array<QString, 5> SplitAltNumberList(const QString& list)
 void SplitAltNumberLists(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
+        if (!ReadCountList(s, p, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
             return;
         for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
             const QString t = TableName(QStringLiteral("PriceNew"), p.arrPriceListNo[i]);
@@ -61,7 +61,7 @@ void SplitAltNumberLists(RunState& s, PrepareState& p)
 void CleanFirstAltNumbers(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
+        if (!ReadCountList(s, p, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
             return;
         for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
             const QString t = TableName(QStringLiteral("PriceNew"), p.arrPriceListNo[i]);
