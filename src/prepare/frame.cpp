@@ -129,7 +129,7 @@ void WorkIndexes::dropAll()
 
 bool HasRow(RunState& s, const QString& sql)
 {
-    OpenQuery(s, s.rsCheck, sql);
+    OpenWalk(s, s.rsCheck, sql);
     const bool found = !s.rsCheck.eof();
     s.rsCheck.close();
     return found;
