@@ -8,6 +8,7 @@
 //   prepare_bench [rows]      default 25000; the second size is 4 x rows
 //   prepare_bench --only <command> [rows]
 
+#include "bench_sqlite.h"
 #include "price_list_fixture.h"
 
 #include <QCoreApplication>
@@ -29,21 +30,12 @@
 
 namespace {
 
+using morvane::bench::check;
+using morvane::bench::exec;
+using morvane::bench::openFile;
+
 using Clock = std::chrono::steady_clock;
 namespace prices = morvane::test::prices;
-
-void check(int rc, sqlite3* db, const std::string& what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what.c_str(), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db, sql.substr(0, 200));
-}
 
 std::string number(const char* prefix, long long n, int digits)
 {
@@ -112,13 +104,6 @@ QList<int> chunksFor(long long rows)
     for (int k = 1; k <= int(rows / 10000) + 2 && k <= 51; ++k)
         list << k;
     return list;
-}
-
-sqlite3* openFile(const QString& path)
-{
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db, "open");
-    return db;
 }
 
 const std::vector<Fixture>& fixtures()

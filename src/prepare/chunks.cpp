@@ -182,22 +182,16 @@ void removeLowerPricedDuplicates(RunState& s, PrepareState& p)
     const qint64 pairs = s.rsData.recordCount();
     p.lngDupKeyCount = qint32(pairs);
     qint64 done = 0;
-    std::vector<DupKey>& held = p.arrDupKeys;
-    held.clear();
-    const auto settleHeld = [&] {
-        for (const DupKey& key : held)
-            keepTopPriceOfPair(s, p, key, pairs, ++done);
-        held.clear();
-    };
-    while (!s.rsData.eof()) {
-        DupKey key{s.rsData.field(QStringLiteral("Kind")).asText(), s.rsData.field(QStringLiteral("FPartNew")).asText()};
-        if (!held.empty() && held.back().FPartNew != key.FPartNew)
-            settleHeld();
-        held.push_back(std::move(key));
-        s.rsData.moveNext();
-    }
-    s.rsData.close();
-    settleHeld();
+    WalkByKey(
+        s.rsData, p.arrDupKeys,
+        [](const db::Recordset& rs) {
+            return DupKey{rs.field(QStringLiteral("Kind")).asText(), rs.field(QStringLiteral("FPartNew")).asText()};
+        },
+        [](const DupKey& a, const DupKey& b) { return a.FPartNew == b.FPartNew; },
+        [&](const std::vector<DupKey>& held) {
+            for (const DupKey& key : held)
+                keepTopPriceOfPair(s, p, key, pairs, ++done);
+        });
 }
 
 // Stage 4: every staged row moved, in part-number order, into its chunk table.

@@ -172,10 +172,22 @@ void RemoveShortPartNumbers(RunState& s, PrepareState& p)
                          t + QStringLiteral(" Order By Kind, PartNO"));
             const qint64 total = s.rsData.eof() ? 0 : s.rsData.recordCount();
             p.lngPriceRowCount = qint32(total);
-            std::vector<PriceRow>& held = p.arrPriceRows;
-            held.clear();
             qint64 done = 0;
-            const auto settleHeld = [&] {
+            const auto readRow = [](const db::Recordset& rs) {
+                PriceRow r;
+                r.ID = rs.field(QStringLiteral("ID")).asInt32();
+                r.Kind = rs.field(QStringLiteral("Kind")).asText();
+                r.PartNO = rs.field(QStringLiteral("PartNO")).asText();
+                for (int k = 1; k <= 5; ++k) {
+                    r.AKind[k - 1] = rs.field(KindColumn(k)).asText();
+                    r.AltNO[k - 1] = rs.field(AltColumn(k)).asText();
+                }
+                return r;
+            };
+            const auto sameKey = [](const PriceRow& a, const PriceRow& b) {
+                return a.Kind == b.Kind && a.PartNO == b.PartNO;
+            };
+            WalkByKey(s.rsData, p.arrPriceRows, readRow, sameKey, [&](const std::vector<PriceRow>& held) {
                 for (const PriceRow& r : held) {
                     ShowProgress(s, ProgressFormB(label + QStringLiteral(" ("), total, ++done),
                                  FullPartNo(trimBlanks(r.Kind).isEmpty() ? QString() : r.Kind, r.PartNO));
@@ -196,24 +208,7 @@ void RemoveShortPartNumbers(RunState& s, PrepareState& p)
                                         QString::number(r.ID) + QStringLiteral(" "));
                     }
                 }
-                held.clear();
-            };
-            while (!s.rsData.eof()) {
-                PriceRow r;
-                r.ID = s.rsData.field(QStringLiteral("ID")).asInt32();
-                r.Kind = s.rsData.field(QStringLiteral("Kind")).asText();
-                r.PartNO = s.rsData.field(QStringLiteral("PartNO")).asText();
-                for (int k = 1; k <= 5; ++k) {
-                    r.AKind[k - 1] = s.rsData.field(KindColumn(k)).asText();
-                    r.AltNO[k - 1] = s.rsData.field(AltColumn(k)).asText();
-                }
-                if (!held.empty() && (held.back().Kind != r.Kind || held.back().PartNO != r.PartNO))
-                    settleHeld();
-                held.push_back(std::move(r));
-                s.rsData.moveNext();
-            }
-            s.rsData.close();
-            settleHeld();
+            });
         }
     });
 }

@@ -75,31 +75,22 @@ qint64 readNames(RunState& s, PrepareState& p, const QString& sql)
 template <typename NameOf>
 void giveNames(RunState& s, PrepareState& p, const QString& sql, qint64 total, NameOf nameOf)
 {
-    std::vector<PriceRow>& held = p.arrPriceRows;
-    held.clear();
     qint64 done = 0;
-    const auto settleHeld = [&] {
-        for (const PriceRow& r : held) {
-            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขรายการ EName ("), total, ++done), r.EName);
-            const QString trimmed = trimBlanks(r.EName);
-            if (isBlank(r.PartNO) || trimmed.isEmpty())
-                continue;
-            const std::optional<QString> name = nameOf(trimmed);
-            if (name && !name->isEmpty())
-                giveName(s, r.PartNO, *name);
-        }
-        held.clear();
-    };
     OpenWalk(s, s.rsData, sql);
-    while (!s.rsData.eof()) {
-        PriceRow r = readNameRow(s.rsData);
-        if (!held.empty() && held.back().PartNO != r.PartNO)
-            settleHeld();
-        held.push_back(std::move(r));
-        s.rsData.moveNext();
-    }
-    s.rsData.close();
-    settleHeld();
+    WalkByKey(
+        s.rsData, p.arrPriceRows, readNameRow,
+        [](const PriceRow& a, const PriceRow& b) { return a.PartNO == b.PartNO; },
+        [&](const std::vector<PriceRow>& held) {
+            for (const PriceRow& r : held) {
+                ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขรายการ EName ("), total, ++done), r.EName);
+                const QString trimmed = trimBlanks(r.EName);
+                if (isBlank(r.PartNO) || trimmed.isEmpty())
+                    continue;
+                const std::optional<QString> name = nameOf(trimmed);
+                if (name && !name->isEmpty())
+                    giveName(s, r.PartNO, *name);
+            }
+        });
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace morvane::prepare::detail {
 
@@ -119,6 +121,29 @@ void RunTool(RunState& s, F&& body)
         }
         throw;
     }
+}
+
+// Walks the open recordset to its end, holding the rows read that share a key until
+// the walk has passed them all; settle(held) is then called with them, in walk order.
+// A tool whose writes reach every row of a key, in the table it walks, so takes each
+// decision on the values read, and writes only behind the walk.
+template <typename Row, typename Read, typename SameKey, typename Settle>
+void WalkByKey(db::Recordset& rs, std::vector<Row>& held, Read&& read, SameKey&& sameKey, Settle&& settle)
+{
+    held.clear();
+    const auto settleHeld = [&] {
+        settle(std::as_const(held));
+        held.clear();
+    };
+    while (!rs.eof()) {
+        Row r = read(rs);
+        if (!held.empty() && !sameKey(held.back(), r))
+            settleHeld();
+        held.push_back(std::move(r));
+        rs.moveNext();
+    }
+    rs.close();
+    settleHeld();
 }
 
 // A write confirmed by reading it back: write() answers the rows it changed; when it

@@ -134,6 +134,14 @@ protected:
             args << QStringLiteral("--shop-file") << shop_;
         return runTools(config_, args);
     }
+    // A rich file of its own for the case in hand.
+    QString freshFile(const char* what)
+    {
+        const QString file = dir_.file(QStringLiteral("%1%2/PriceList_VADUDA.mdb").arg(QLatin1String(what)).arg(++files_));
+        QDir().mkpath(QFileInfo(file).path());
+        makeRichFile(file);
+        return file;
+    }
     QString schema(const QString& file) const
     {
         QStringList out;
@@ -146,18 +154,16 @@ protected:
     TempDir dir_;
     QString config_;
     QString shop_;
+    int files_ = 0;
 };
 
 }  // namespace
 
 TEST_F(PrepareRollbackTest, ACommandStoppedHalfWayLeavesTheFileByteForByteAsItWas)
 {
-    int n = 0;
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.command);
-        const QString file = dir_.file(QStringLiteral("stop%1/PriceList_VADUDA.mdb").arg(++n));
-        QDir().mkpath(QFileInfo(file).path());
-        makeRichFile(file);
+        const QString file = freshFile("stop");
         for (const QString& sql : c.stop)
             execSql(file, sql);
         const QByteArray before = bytesOf(file);
@@ -172,12 +178,9 @@ TEST_F(PrepareRollbackTest, ACommandStoppedHalfWayLeavesTheFileByteForByteAsItWa
 
 TEST_F(PrepareRollbackTest, ACommandThatEndsLeavesTheSchemaAsItWas)
 {
-    int n = 0;
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.command);
-        const QString file = dir_.file(QStringLiteral("done%1/PriceList_VADUDA.mdb").arg(++n));
-        QDir().mkpath(QFileInfo(file).path());
-        makeRichFile(file);
+        const QString file = freshFile("done");
         const QString before = schema(file);
         const QByteArray bytes = bytesOf(file);
         const ToolRun r = run(c, file);
