@@ -94,6 +94,9 @@ std::vector<Case> cases()
          {QStringLiteral("CREATE TABLE PriceList_3 AS SELECT * FROM PriceList_2"), QStringLiteral("DROP TABLE PriceList_2"),
           QStringLiteral("INSERT INTO PriceList_Count VALUES (3)")},
          "PriceList_2"},
+        // The list is read as it is merged: a Null in its second row stops the merge of the third.
+        {"merge-new-prices-to-chunks", {QStringLiteral("UPDATE PriceList_New SET DisSale = NULL WHERE PartNO = 'SHORT1'")},
+         "Null"},
         {"merge-ford-price-last", {QStringLiteral("INSERT INTO PriceLast_Count VALUES (2)")}, "PriceLast_2"},
         {"fix-kind-codes", refuse("BEFORE UPDATE OF AKind_3 ON PriceNew_1"), "refused"},
         {"fix-kind-codes-all-tables", missingRaw, "PriceNew_2"},
