@@ -148,6 +148,17 @@ TEST_F(BuildChunksTest, TenThousandRowsATableInPartNumberOrder)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceList_2")).toInt(), 0);
 }
 
+TEST_F(BuildChunksTest, ARowWithABlankKindDoesNotTakeTheOtherRowsOfItsNumberAlong)
+{
+    // Both BBBBB rows at one price stay; the blank-kind row's delete by number alone
+    // reaches the other one as well, which still moves to the chunk.
+    exec(QStringLiteral("UPDATE PriceNew_2 SET Price = 12 WHERE PartNO = 'BBBBB'"));
+    prepare::BuildPriceListChunks(s_, p_);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kind, Price FROM PriceList_1 WHERE PartNO = 'BBBBB' ORDER BY Kind")),
+              (Rows{{"", 12}, {"0", 12}}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+}
+
 TEST_F(BuildChunksTest, ClearEmptiesOnlyTheListedChunks)
 {
     exec(QStringLiteral("DELETE FROM PriceList_Count WHERE Count = 2"));
