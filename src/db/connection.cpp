@@ -3,6 +3,7 @@
 #include "db/connection_string.h"
 #include "db/db_error.h"
 #include "db/recordset.h"
+#include "db/sql_server_driver.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -174,11 +175,13 @@ void Connection::open()
     const ConnectionString cs = ConnectionString::parse(connectionString_);
     const QString driver = cs.valueOr(QStringLiteral("driver"));
     if (!driver.isEmpty() && isOdbcDriverInstalled(driver)) {
-        openOdbc();
+        openOdbc(connectionString_);
     } else if (isAccessDriverName(driver)) {
         openEmbedded(cs.valueOr(QStringLiteral("dbq")), cs.valueOr(QStringLiteral("pwd")));
+    } else if (isSqlServerDriverName(driver)) {
+        openOdbc(sqlServerFallbackConnectionString(cs));
     } else if (driver.isEmpty() && cs.value(QStringLiteral("dsn"))) {
-        openOdbc();
+        openOdbc(connectionString_);
     } else {
         throw DbError(QStringLiteral("Data source name not found and no default driver specified (%1)")
                           .arg(driver));
@@ -315,17 +318,23 @@ void Connection::restoreJournalMode()
         QFile::remove(note);
 }
 
-void Connection::openOdbc()
+void Connection::openOdbc(const QString& text)
 {
     name_ = newConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-    db.setDatabaseName(connectionString_);
+    db.setDatabaseName(text);
+    if (connectionTimeout_ > 0)
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectionTimeout_));
     if (!db.open()) {
         const QString why = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         name_.clear();
-        throw DbError(QStringLiteral("Could not connect: %1").arg(why));
+        // The server is named as the string gave it; the string, which holds the
+        // password, is not.
+        const auto server = ConnectionString::parse(connectionString_).value(QStringLiteral("server"));
+        throw DbError(server ? QStringLiteral("Could not connect to '%1': %2").arg(*server, why)
+                             : QStringLiteral("Could not connect: %1").arg(why));
     }
     db_ = db;
     engine_ = Engine::Odbc;

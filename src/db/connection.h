@@ -4,7 +4,8 @@
 // When the string names a driver registered with the ODBC driver manager the
 // connection goes through it, with the string as it stands. When it names one of
 // the Access drivers and none is registered, the file at dbq= is opened as an
-// embedded SQLite database; the file must exist and be a database.
+// embedded SQLite database; the file must exist and be a database. When it names
+// "SQL Server" and none is registered, it goes through FreeTDS (sql_server_driver.h).
 
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +37,10 @@ public:
 
     void setConnectionString(const QString& text) { connectionString_ = text; }
     const QString& connectionString() const { return connectionString_; }
+    // How long an open through ODBC waits for the server's login (0: as long as
+    // the driver waits); 15 seconds unless set.
+    void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+    int connectionTimeout() const { return connectionTimeout_; }
     void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
     int commandTimeout() const { return commandTimeout_; }
     void setCursorLocation(int location) { cursorLocation_ = location; }
@@ -97,7 +102,7 @@ private:
     void requireOpen() const;
     QSqlQuery& cachedQuery(const QString& sql);
     void openEmbedded(const QString& path, const QString& password);
-    void openOdbc();
+    void openOdbc(const QString& text);
     void checkEmbeddedPassword(const QString& path, const QString& password);
     void enterWriteAheadLog(const QString& path);
     void restoreJournalMode();
@@ -105,6 +110,7 @@ private:
     QString switchJournalMode(const QString& mode);
 
     QString connectionString_;
+    int connectionTimeout_ = 15;
     int commandTimeout_ = 30;
     int cursorLocation_ = 2;
     int mode_ = 0;
