@@ -91,6 +91,32 @@ void writeJournalNote(const QString& note, const QString& mode)
         throw DbError(QStringLiteral("Could not write '%1'").arg(note));
 }
 
+// A driver that does not know a statement's row count answers -1.
+qint64 rowCount(qint64 driverCount)
+{
+    return driverCount < 0 ? kRowCountUnknown : driverCount;
+}
+
+// SQL_DBMS_NAME of the driver behind an open QODBC connection ("" when it does not say).
+QString odbcDbmsName(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !(h.metaType() == QMetaType::fromType<SQLHANDLE>() || qstrcmp(h.typeName(), "SQLHANDLE") == 0))
+        return {};
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(h.constData());
+    if (!dbc)
+        return {};
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &bytes)))
+        return {};
+    const qsizetype units = std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), std::size(name) - 1);
+    QString text;
+    for (qsizetype i = 0; i < units && name[i]; ++i)
+        text += QChar(char16_t(name[i]));
+    return text;
+}
+
 }  // namespace
 
 // Prepared statements of the connection, reused for statements run with bound values.
@@ -245,7 +271,10 @@ void Connection::enterWriteAheadLog(const QString& path)
                 QFile::remove(note);
             ownJournalMode_.clear();
             journalNote_.clear();
-        } else if (sqlite_) {
+            // Without the log a commit is safe only at the file's own sync level.
+            return;
+        }
+        if (sqlite_) {
             // Closed to be opened again, the file keeps its log as it stands; the
             // merge into the file waits for the close that puts it back.
             sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -309,6 +338,20 @@ void Connection::openOdbc(const QString& text)
     }
     db_ = db;
     engine_ = Engine::Odbc;
+    dbmsName_ = odbcDbmsName(db_);
+    if (needsNoCountOff(dbmsName_)) {
+        try {
+            execute(QStringLiteral("SET NOCOUNT OFF"));
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+bool needsNoCountOff(const QString& dbmsName)
+{
+    return dbmsName == u"Microsoft SQL Server";
 }
 
 QSqlQuery& Connection::cachedQuery(const QString& sql)
@@ -348,7 +391,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
         const bool ok = engine_ == Engine::Odbc ? prepareWithTimeout(q, sql) && q.exec() : q.exec(sql);
         if (!ok)
             throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
-        affected = handle ? 0 : std::max(0, q.numRowsAffected());
+        affected = handle ? 0 : q.numRowsAffected();
     } else {
         QSqlQuery& q = cachedQuery(sql);
         for (int i = 0; i < params.size(); ++i)
@@ -359,12 +402,12 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
             q.finish();
             throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
         }
-        affected = handle ? 0 : std::max(0, q.numRowsAffected());
+        affected = handle ? 0 : q.numRowsAffected();
         q.finish();
     }
     if (handle)
         affected = sqlite3_total_changes64(handle) - before;
-    return affected;
+    return rowCount(rowCountsUnknown_ ? -1 : affected);
 }
 
 void Connection::beginTrans()
@@ -452,6 +495,7 @@ void Connection::closeConnection(bool keepLog)
     engine_ = Engine::None;
     sqlite_ = nullptr;
     name_.clear();
+    dbmsName_.clear();
 }
 
 void setEmbeddedFilePassword(const QString& path, const QString& password)

@@ -24,6 +24,10 @@ enum class Engine { None, EmbeddedSqlite, Odbc };
 
 enum ObjectState { StateClosed = 0, StateOpen = 1 };
 
+// What Connection::execute answers when the driver does not know how many rows a
+// statement changed: a caller that judges a write by its count reads the row back.
+inline constexpr qint64 kRowCountUnknown = -1;
+
 class Connection {
 public:
     Connection();
@@ -57,9 +61,15 @@ public:
     ObjectState state() const { return isOpen() ? StateOpen : StateClosed; }
     bool isOpen() const;
     Engine engine() const { return engine_; }
+    // The name the ODBC driver gives its database product; empty for embedded files.
+    const QString& dbmsName() const { return dbmsName_; }
+    // Makes execute answer kRowCountUnknown for every statement, as a driver does
+    // that keeps no row counts; lets its callers' read-backs be tried on any driver.
+    void setRowCountsUnknown(bool on) { rowCountsUnknown_ = on; }
 
     // Runs one statement; answers the number of rows it changed (0 for statements
-    // that change no rows). Values in params are bound to "?" placeholders.
+    // that change no rows), or kRowCountUnknown when the driver does not know it.
+    // Values in params are bound to "?" placeholders.
     qint64 execute(const QString& sql, const QVariantList& params = {});
 
     void beginTrans();
@@ -112,6 +122,8 @@ private:
     sqlite3* sqlite_ = nullptr;
     bool inTransaction_ = false;
     bool writeAheadLog_ = false;
+    bool rowCountsUnknown_ = false;
+    QString dbmsName_;
     // The file's own journal mode and the note that keeps it, while it is changed.
     QString ownJournalMode_;
     QString journalNote_;
@@ -119,6 +131,11 @@ private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
+
+// Whether a connection to the database product named so is sent "SET NOCOUNT OFF"
+// once it is open: SQL Server, whose login or server options may set NOCOUNT on,
+// then reports no row counts, and every write would look as if it changed nothing.
+bool needsNoCountOff(const QString& dbmsName);
 
 // Puts a password on an embedded database file (an empty password removes it).
 // The file keeps only a salted hash of it.

@@ -13,6 +13,7 @@
 
 #include "core/staging.h"
 
+#include "db/connection.h"
 #include "db/sql_text.h"
 #include "identity/identity.h"
 #include "text/errors.h"
@@ -91,7 +92,7 @@ public:
         if (numberKey().isEmpty())
             return;
         bool found = refreshMatches(lookupCondition());
-        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
+        if (retriesByFindKey() && s_.intTryFoldedNo == 1) {
             // Parts stored under the number without its blanks, "/" and "-" are
             // refreshed too, and such a part is not staged again: the check and
             // the report find it by the same second look-up.
@@ -105,6 +106,17 @@ public:
 
 private:
     bool brandCodeScheme() const { return t_.brandCodeDigits != 0; }
+
+    // The routine's own second look-up, or that of the tag's routine when the
+    // default routine serves its rows (the pass over PriceListAll): a part the
+    // chunk pass found by its find key is found so again, not added twice.
+    bool retriesByFindKey() const
+    {
+        if (t_.findKeyRetry)
+            return true;
+        const VersionTraits* version = s_.version();
+        return t_.routine == UpdateRoutine::Default && version && traitsOf(version->update).findKeyRetry;
+    }
 
     QString brandCode(qint32 brandId) const { return t_.brandCodeDigits == 3 ? Pad3(brandId) : Pad2(brandId); }
 
@@ -427,8 +439,9 @@ private:
         if (!v_.sale.isZero() && companions.dropUndiscountedSales)
             exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + id +
                  QStringLiteral(" And Discount = 0 And Price > 0"));
+        // A count the driver does not know is read back like a row written.
         const bool priced = !v_.price.isZero() || !v_.sale.isZero();
-        return priced && partRows > 0;
+        return priced && partRows != 0;
     }
 
     // The row goes to PriceList, number before kind, the texts as passed.
@@ -445,7 +458,8 @@ private:
         const qint64 added =
             exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
                         QStringLiteral(" )"));
-        if (added != 1)
+        // A count the driver does not know leaves the judgement to the read-back.
+        if (added != 1 && added != db::kRowCountUnknown)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
 
         QString sql = QStringLiteral("Select PartNO From PriceList Where ") + StagingFilterColumn(s_, "BrandID") +

@@ -231,13 +231,21 @@ TEST(AdditionProcedure, TheDeleteOfAStagedRowLeavesTheOtherKindsOfItsNumber)
 // instead and the transfer stops.
 TEST(AdditionProcedure, AStagedRowThatTheDeleteCannotRemoveFailsTheRow)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    Staged r = part(QStringLiteral("K"), QStringLiteral("P-1 "));
-    shop.stage(r);
-    EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
-    shop.abandon();
-    EXPECT_EQ(partNumbers(shop), QStringList());
-    EXPECT_EQ(shop.stagedRows(), QStringList(QStringLiteral("7 K-P-1 ")));
+    for (bool counted : {true, false}) {
+        for (bool optAccess : {true, false}) {
+            SCOPED_TRACE(std::string(optAccess ? "file" : "SQL option") + (counted ? "" : ", no row counts"));
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            shop.ui.rowCountsUnknown = !counted;
+            Staged r = part(QStringLiteral("K"), QStringLiteral("P-1 "));
+            shop.stage(r);
+            EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
+            shop.abandon();
+            // Without a count the delete's read-back cannot see the row either: the
+            // row's turn commits, and the row coming back a second time ends the step.
+            EXPECT_EQ(partNumbers(shop), counted ? QStringList() : QStringList(QStringLiteral("1, 'K', 'P-1'")));
+            EXPECT_EQ(shop.stagedRows(), QStringList(QStringLiteral("7 K-P-1 ")));
+        }
+    }
 }
 
 // The shop connection is renewed on entry from the transfer's inputs, whatever the
@@ -277,6 +285,8 @@ TEST(AdditionProcedure, ProgressCountsTheRowsDownOncePerStagedRow)
     EXPECT_EQ(shop.ui.itemTexts, QStringList({QStringLiteral("K-A-1 - ชื่อ   "), QStringLiteral("K-B-2 - ชื่อ   "),
                                               QStringLiteral("K-C-3 - ชื่อ   "), QStringLiteral("K-D-4 - ชื่อ   ")}));
     EXPECT_EQ(shop.ui.eventsLetThrough, 4);
+    // Each row's transaction begins after the events and is committed before the next.
+    EXPECT_EQ(shop.ui.eventsInTransaction, 0);
     EXPECT_EQ(partNumbers(shop).size(), 4);
 }
 

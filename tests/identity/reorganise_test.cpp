@@ -121,22 +121,30 @@ TEST(Reorganise, AGroupRowItCannotTakeOutEndsThePassWithAnError)
          QStringLiteral("PartID 9")},
     };
     for (bool optAccess : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") + c.what);
-            ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
-            db.insert(QStringLiteral("Pta7"), {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {9, QStringLiteral("C")}});
-            db.insert(QStringLiteral("AltG7"), altGRows(c.stored));
-            db.exec(c.setup);
-            const Rows before = queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid"));
-            try {
-                ReorganiseAltGroupsByVersion(db.s);
-                ADD_FAILURE() << "the pass ended without an error";
-            } catch (const std::exception& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+        for (bool counted : {true, false}) {
+            for (const Case& c : cases) {
+                // A driver that keeps no row counts: the work row is looked for again.
+                SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") +
+                             (counted ? "" : "no row counts, ") + c.what);
+                ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
+                db.s.shop().setRowCountsUnknown(!counted);
+                db.insert(QStringLiteral("Pta7"),
+                          {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {9, QStringLiteral("C")}});
+                db.insert(QStringLiteral("AltG7"), altGRows(c.stored));
+                db.exec(c.setup);
+                const Rows before =
+                    queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid"));
+                try {
+                    ReorganiseAltGroupsByVersion(db.s);
+                    ADD_FAILURE() << "the pass ended without an error";
+                } catch (const std::exception& e) {
+                    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+                }
+                // What the error path does: the group in hand is left as it was.
+                db.s.shop().rollbackTrans();
+                EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")),
+                          before);
             }
-            // What the error path does: the group in hand is left as it was.
-            db.s.shop().rollbackTrans();
-            EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")), before);
         }
     }
 }
