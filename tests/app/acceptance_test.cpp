@@ -281,6 +281,10 @@ struct Shop {
             insertRows(shop, QStringLiteral("DetailSaleRem"), {{1, 0, 5}, {1, 10, 5}, {2, 0, 3}});
         } else {
             insertRows(shop, groups(), {{0, 2, 3}, {0, 3, 2}});
+            // Car-model links entered by hand: part 1 alone, and a different one on
+            // each member of the group {2, 3}, one of them to a Fac row that is gone.
+            insertRows(shop, QStringLiteral("Fac"), {{11}, {12}});
+            insertRows(shop, QStringLiteral("FacD7"), {{0, 1, 12}, {0, 2, 12}, {0, 3, 11}, {0, 3, 99}});
             insertRows(shop, QStringLiteral("LastID"), {{"Pta7", 3}});
             for (int id : {1, 2}) {
                 const char* name = id == 1 ? "OLD" : "KEEP";
@@ -344,6 +348,17 @@ void expectTransferred(const Shop& t)
                                           "5|C301-2|NUT|NUT|300|280", "6|Z900-1|ZERO|ZERO|0|0", "7|40206JX00A|PIN|PIN|10.15|10.15"}));
         EXPECT_EQ(t.column(QStringLiteral("FPartNO")),
                   (QStringList{"1|A1001", "2|B2001", "3|R3002", "4|C3001", "5|C3012", "6|Z9001", "7|40206JX00A"}));
+        // Names go with their find keys, and a name ID is shared by the names of one
+        // find key. Chunk 1 is walked in PartNO order, " C-300 " first: its replacement
+        // R300 is renamed NUT (English ID 1), then A100 (2, Thai 1); the addition finds
+        // NUT by the key the update wrote (C-300 and C301 take 1); Z900 and chunk 2's
+        // PIN draw anew. The TName of a new part without one is its EName.
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, ENameID, TNameID, FEName, FTName From %1 Order By PartID")
+                                    .arg(t.pta())),
+                  (QStringList{u8("1|2|1|CLAMPS|แคลมป์"), "2|0|0|KEEP|KEEP", "3|1|0|NUT|RTH", "4|1|2|NUT|NUT",
+                               "5|1|2|NUT|NUT", "6|3|3|ZERO|ZERO", "7|4|4|PIN|PIN"}));
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From LastID Where NameID Like '%NameID' Order By NameID")),
+                  (QStringList{"ENameID|4", "TNameID|4"}));
     } else if (p45) {
         // Price and Sale of a stored part stay; the update writes Price1 and Sale1.
         // New rows carry Price and Sale, so the check finds C-300 and 40206-JX00A priced 0 and
@@ -412,6 +427,11 @@ void expectTransferred(const Shop& t)
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Order By AltID")),
                   (QStringList{"0|0", "1|250", "2|95.35", "3|300", "4|300", "5|300", "6|0", "7|10.15"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Order By PartID, AltID")), groups);
+        // Every member of C-300's group carries the links its members had, each once;
+        // the link to the gone Fac row is dropped. Part 1 is no member: untouched.
+        EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From FacD7 Order By PartID, FacID")),
+                  (QStringList{"0|1|12", "0|2|11", "0|2|12", "0|3|11", "0|3|12", "0|4|11", "0|4|12", "0|5|11",
+                               "0|5|12"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From MovementStock Order By PartID")),
                   (QStringList{u8("1|7|CLAMP'S|แคลมป์|ZX, ZY"), "2|7|KEEP|KEEP|M0"}));
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From SPG Order By PartID")),
@@ -428,6 +448,44 @@ void expectTransferred(const Shop& t)
     EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, AltNO_1, Price, Sale From PriceListAll "
                                                 "Order By PartNO")),
               p45 ? (QStringList{"|40206-JX00A||10.15|0", "1|C-300|C301|300|280"}) : QStringList{});
+}
+
+// A second click of the same list, after expectTransferred held.
+void expectASecondClickChangesNothing(Window& win, const Shop& t)
+{
+    // Under the brand-code tags the part renamed by the first run (A100) is found
+    // by its new names' find keys: it keeps its name IDs and no counter moves. Every
+    // group is written again as it stands, its members' links with it.
+    // Under "P.45 (Bar)" a new row carries no find texts and no Price1/Sale1, so a
+    // later run's update fills them in where the second pass did not already: C301
+    // (no list row of its own) and Z900 (priced 0, never judged). Everything else
+    // stays as it is.
+    QStringList masked;
+    if (t.tag == u"P.45 (Bar)")
+        masked = QStringList{"EFind", "Price1", "Sale1"};
+    const QStringList before = dumpFile(t.shop, masked, masked);
+    if (t.tag == u"P.45 (Bar)") {
+        EXPECT_EQ(t.column(QStringLiteral("EFind")),
+                  (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|", "6|", "7|PIN"}));
+    }
+    // Under "P.66 (Bar)" the addition links no models, so the next run's update
+    // gives the added parts their no-model rows.
+    QStringList secondRun;
+    if (t.tag == u"P.66 (Bar)") {
+        for (int id = 4; id <= 7; ++id)
+            secondRun << QStringLiteral("Pta_BrandCar: + %1|7|0|VADUDA|").arg(id);
+        for (int id = 4; id <= 7; ++id)
+            secondRun << QStringLiteral("Pta_Model: + %1|0").arg(id);
+    }
+    ASSERT_EQ(win.click(), QList<Message>{kFinished});
+    EXPECT_EQ(changes(before, dumpFile(t.shop, masked, masked)), secondRun);
+    EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+    if (t.tag == u"P.45 (Bar)") {
+        EXPECT_EQ(t.column(QStringLiteral("EFind")),
+                  (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|NUT", "6|ZERO", "7|PIN"}));
+        EXPECT_EQ(t.parts(QStringLiteral("Price1"), QStringLiteral("Sale1")).value(4),
+                  QStringLiteral("5|2-C301|NUT|NUT|300|280"));
+    }
 }
 
 void arrangeAll(Shop& t)
@@ -453,38 +511,7 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         EXPECT_EQ(win.gridRow(1), QStringList(7));  // nothing still differs
         EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 
-        // Under the brand-code tags the part renamed by the first run (A100) is found
-        // by its new names' find keys: it keeps its name IDs and no counter moves.
-        // Under "P.45 (Bar)" a new row carries no find texts and no Price1/Sale1, so a
-        // later run's update fills them in where the second pass did not already: C301
-        // (no list row of its own) and Z900 (priced 0, never judged). Everything else
-        // stays as it is.
-        QStringList masked;
-        if (tag == u"P.45 (Bar)")
-            masked = QStringList{"EFind", "Price1", "Sale1"};
-        const QStringList before = dumpFile(t.shop, masked, masked);
-        if (tag == u"P.45 (Bar)") {
-            EXPECT_EQ(t.column(QStringLiteral("EFind")),
-                      (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|", "6|", "7|PIN"}));
-        }
-        // Under "P.66 (Bar)" the addition links no models, so the next run's update
-        // gives the added parts their no-model rows.
-        QStringList secondRun;
-        if (tag == u"P.66 (Bar)") {
-            for (int id = 4; id <= 7; ++id)
-                secondRun << QStringLiteral("Pta_BrandCar: + %1|7|0|VADUDA|").arg(id);
-            for (int id = 4; id <= 7; ++id)
-                secondRun << QStringLiteral("Pta_Model: + %1|0").arg(id);
-        }
-        ASSERT_EQ(win.click(), QList<Message>{kFinished});
-        EXPECT_EQ(changes(before, dumpFile(t.shop, masked, masked)), secondRun);
-        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
-        if (tag == u"P.45 (Bar)") {
-            EXPECT_EQ(t.column(QStringLiteral("EFind")),
-                      (QStringList{"1|CLAMP'S  ZX, ZY", "2|", "3|NUT", "4|NUT", "5|NUT", "6|ZERO", "7|PIN"}));
-            EXPECT_EQ(t.parts(QStringLiteral("Price1"), QStringLiteral("Sale1")).value(4),
-                      QStringLiteral("5|2-C301|NUT|NUT|300|280"));
-        }
+        expectASecondClickChangesNothing(win, t);
     }
 }
 
@@ -499,6 +526,7 @@ TEST(Acceptance, EveryTagThroughTheSqlOptionAndTheOdbcDriverManager)
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         EXPECT_EQ(win.control<QLineEdit>("txtDataZentavo")->text(), QString());
         expectTransferred(t);
+        expectASecondClickChangesNothing(win, t);
     }
 }
 
@@ -627,19 +655,32 @@ TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
         const QString v = QString::fromLatin1(tag);
         Shop t(v);
         arrangeAll(t);
+        // A stored pair the list does not name, each member with a link of its own.
+        const bool code = brandCodeTag(v);
+        t.storePart(8, 0, "1", "G800", "G800-1", "G8001", "G8", "G8", 10, 9);
+        t.storePart(9, 0, "1", "G900", "G900-1", "G9001", "G9", "G9", 10, 9);
+        insertRows(t.shop, t.groups(), code ? Rows{{8, 9}, {9, 8}} : Rows{{0, 8, 9}, {0, 9, 8}});
+        if (!code)
+            insertRows(t.shop, QStringLiteral("FacD7"), {{0, 8, 11}, {0, 9, 12}});
         Window win;
         win.typeFiles(t.priceList, t.shop, sqlOption);
         win.control<QCheckBox>("chkLikelAt")->setChecked(true);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         // The work table is taken in the order it was filled, the group table's:
         // part 2 first, whose group {2, 3, 4, 5} is written again whole and drops
-        // C301's lone row; 6 and 7 alone.
+        // C301's lone row; the pair {8, 9} as it was; 6 and 7 alone.
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(t.groups())),
                   (QStringList{"2|3", "2|4", "2|5", "3|2", "3|4", "3|5", "4|2", "4|3", "4|5", "5|2", "5|3", "5|4",
-                               "6|0", "7|0"}));
-        const QString work = brandCodeTag(v) ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
+                               "6|0", "7|0", "8|9", "9|8"}));
+        // No member loses a link: each group's members carry the links of all of them.
+        if (!code) {
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select * From FacD7 Order By PartID, FacID")),
+                      (QStringList{"0|1|12", "0|2|11", "0|2|12", "0|3|11", "0|3|12", "0|4|11", "0|4|12", "0|5|11",
+                                   "0|5|12", "0|8|11", "0|8|12", "0|9|11", "0|9|12"}));
+        }
+        const QString work = code ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(work)).toInt(), 0);
-        EXPECT_EQ(t.parts().size(), 7);
+        EXPECT_EQ(t.parts().size(), 9);
         EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("จัดระเบียบเบอร์แทนใหม่  VADUDA"));
     }
 }
@@ -675,36 +716,51 @@ TEST(Acceptance, OneWindowServesShopsOfDifferentTagsInTurn)
 TEST(Acceptance, BrandCodeRefreshReachesThePartnerBrandsTables)
 {
     for (const char* tag : {"P.66 (Bar)", "P.68 (Bar)"}) {
-        SCOPED_TRACE(tag);
-        const QString v = QString::fromLatin1(tag);
-        Shop t(v, {1}, {8});
-        t.arrangeStored();
-        const QString pta8 = layouts::ptaName(v, 8), alt8 = layouts::altName(v, 8);
-        // Part 1's partner 9 is recorded in brand 7's table as a part of brand 8, whose
-        // table holds part 1 too.
-        insertNamedRows(t.shop, v, t.pta(),
-                        {{{"PartID", 9}, {"BrandID", 8}, {"PartNO", "X900-1"}, {"FPartNO", "X9001"}, {"EName", "X"},
-                          {"Price", 70}, {"Sale", 60}}});
-        insertRows(t.shop, t.groups(), {{1, 9}, {9, 1}});
-        insertNamedRows(t.shop, v, pta8,
-                        {{{"PartID", 1}, {"BrandID", 8}, {"PartNO", "A100-1"}, {"FPartNO", "A1001"}, {"EName", "OLD8"},
-                          {"TName", "OLD8"}, {"Price", 200}, {"Sale", 150}}});
-        insertNamedRows(t.shop, v, alt8, {{{"AltID", 1}, {"AltNO", "A100-1"}, {"APrice", 200}, {"ASale", 150}}});
-        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
-                   {part("1", "A100", 250, 0,
-                             {{"EName", "BAND"}, {"TName", kThai}, {"Model_1", "ZX"}, {"DisPrice", "DP250"}})});
-        Window win;
-        win.typeFiles(t.priceList, t.shop, false);
-        ASSERT_EQ(win.click(), QList<Message>{kFinished});
+        for (bool sqlOption : {false, true}) {
+            SCOPED_TRACE(std::string(tag) + (sqlOption ? " (SQL option)" : ""));
+            const QString v = QString::fromLatin1(tag);
+            Shop t(v, {1}, {8});
+            t.arrangeStored();
+            const QString pta8 = layouts::ptaName(v, 8), alt8 = layouts::altName(v, 8);
+            // Part 1's partner 9 is recorded in brand 7's table as a part of brand 8, whose
+            // table holds part 1 too.
+            insertNamedRows(t.shop, v, t.pta(),
+                            {{{"PartID", 9}, {"BrandID", 8}, {"PartNO", "X900-1"}, {"FPartNO", "X9001"}, {"EName", "X"},
+                              {"Price", 70}, {"Sale", 60}}});
+            insertRows(t.shop, t.groups(), {{1, 9}, {9, 1}});
+            insertNamedRows(t.shop, v, pta8,
+                            {{{"PartID", 1}, {"BrandID", 8}, {"PartNO", "A100-1"}, {"FPartNO", "A1001"},
+                              {"EName", "OLD8"}, {"TName", "OLD8"}, {"Price", 200}, {"Sale", 150}}});
+            insertNamedRows(t.shop, v, alt8,
+                            {{{"AltID", 1}, {"AltNO", "A100-1"}, {"APrice", 200}, {"ASale", 150}}});
+            insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                           {part("1", "A100", 250, 0,
+                                 {{"EName", "BAND"}, {"TName", kThai}, {"Model_1", "ZX"}, {"DisPrice", "DP250"}})});
+            Window win;
+            win.typeFiles(t.priceList, t.shop, sqlOption);
+            ASSERT_EQ(win.click(), QList<Message>{kFinished});
 
-        const QString cols = QStringLiteral("PartID, PartNO, EName, TName, Model, Price, Sale, DisPrice");
-        EXPECT_EQ(texts(t.shop, QStringLiteral("Select %1 From %2 Where PartID In (1, 9) Order By PartID").arg(cols, t.pta())),
-                  (QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250"), "9|X900-1|X|||70|60|"}));
-        EXPECT_EQ(texts(t.shop, QStringLiteral("Select %1 From %2").arg(cols, pta8)),
-                  QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250")});
-        EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice, ASale From %1").arg(alt8)), QStringList{"1|250|250"});
-        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
-        EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+            // The new names draw their IDs once, in the own brand's table, and brand 8's
+            // table takes the same IDs, found there by the find keys just written.
+            const QString cols = QStringLiteral(
+                "PartID, PartNO, EName, TName, Model, Price, Sale, DisPrice, ENameID, TNameID, FEName, FTName");
+            EXPECT_EQ(texts(t.shop,
+                            QStringLiteral("Select %1 From %2 Where PartID In (1, 9) Order By PartID").arg(cols, t.pta())),
+                      (QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250|1|1|BAND|แคลมป์"),
+                                   "9|X900-1|X|||70|60||0|0||"}));
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select %1 From %2").arg(cols, pta8)),
+                      QStringList{u8("1|A100-1|BAND|แคลมป์|ZX|250|250|DP250|1|1|BAND|แคลมป์")});
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice, ASale From %1").arg(alt8)),
+                      QStringList{"1|250|250"});
+            EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+            EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
+
+            // The same list again: the renamed part keeps its IDs in both tables, and no
+            // counter moves.
+            const QStringList before = dumpFile(t.shop);
+            ASSERT_EQ(win.click(), QList<Message>{kFinished});
+            EXPECT_EQ(changes(before, dumpFile(t.shop)), QStringList{});
+        }
     }
 }
 
