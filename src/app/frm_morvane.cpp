@@ -282,6 +282,7 @@ void frmMorvane::InitDetailGrid()
 void frmMorvane::cmdUpDate_Click()
 {
     transferRunning_ = true;
+    eventGate_.reset();
     ClickUpDate(state_);
     transferRunning_ = false;
 }
@@ -324,9 +325,14 @@ void frmMorvane::setItemText(const QString& text)
     txtPartNO->setText(text);
 }
 
+// The boxes take every text; the window repaints them, and sees a close, when
+// events are next let through, at most one interval later.
 void frmMorvane::letEventsThrough()
 {
-    QCoreApplication::processEvents();
+    if (!closeRequested_ && eventGate_.due(eventClock_())) {
+        QCoreApplication::processEvents();
+        eventGate_.letThrough(eventClock_());
+    }
     if (closeRequested_)
         throw TransferCancelled();
 }

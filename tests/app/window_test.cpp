@@ -192,3 +192,86 @@ TEST(Window, ClosingDuringATransferStopsItAtOnce)
     EXPECT_FALSE(w.state().cnADO2 && w.state().cnADO2->isOpen());
     EXPECT_EQ(queryValue(b.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 1);
 }
+
+TEST(Window, EventGateOpensOncePerInterval)
+{
+    using namespace std::chrono_literals;
+    const EventGate::Clock::time_point t0{};
+    EventGate gate(20ms);
+    EXPECT_TRUE(gate.due(t0));  // a new transfer lets its first events through at once
+    gate.letThrough(t0);
+    struct Case {
+        std::chrono::milliseconds at;
+        bool due;
+    };
+    for (const Case& c : {Case{0ms, false}, Case{5ms, false}, Case{19ms, false}, Case{20ms, true}, Case{90ms, true}})
+        EXPECT_EQ(gate.due(t0 + c.at), c.due) << c.at.count() << " ms";
+    gate.letThrough(t0 + 30ms);  // the interval runs from the last let-through
+    EXPECT_FALSE(gate.due(t0 + 45ms));
+    EXPECT_TRUE(gate.due(t0 + 50ms));
+    gate.reset();
+    EXPECT_TRUE(gate.due(t0 + 31ms));
+}
+
+// Counts the times the window lets its pending events through: each time it runs
+// once and posts itself again for the next one.
+struct LetThroughCounter : QObject {
+    int count = 0;
+    bool armed = true;
+    void post()
+    {
+        QMetaObject::invokeMethod(this, [this] {
+            ++count;
+            if (armed)
+                post();
+        }, Qt::QueuedConnection);
+    }
+};
+
+TEST(Window, LetsEventsThroughByTimeNotByRow)
+{
+    using namespace std::chrono_literals;
+    frmMorvane w(settings(), Secrets{});
+    w.show();
+    EventGate::Clock::time_point now{};
+    w.setEventClock([&] { return now; });
+    LetThroughCounter events;
+    events.post();
+
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 1);
+    // Within the interval the call returns at once; the boxes still take every text.
+    now += 5ms;
+    w.setProgressText(QStringLiteral("1"));
+    w.letEventsThrough();
+    w.setProgressText(QStringLiteral("2"));
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 1);
+    EXPECT_EQ(text(w, "txtQTY"), QStringLiteral("2"));
+    now += 15ms;
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 2);
+    events.armed = false;
+}
+
+TEST(Window, ATransferInOneIntervalLetsEventsThroughOnceAndEndsOnItsLastTexts)
+{
+    Bench b;
+    insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
+    frmMorvane w(settings(), Secrets{});
+    w.show();
+    QList<Message> shown;
+    w.setMessageSink([&](const QString& t, MessageStyle style) { shown.append({t, style}); });
+    control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
+    control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    // The clock stands still: only the transfer's first let-through is due.
+    const EventGate::Clock::time_point now{};
+    w.setEventClock([&] { return now; });
+    LetThroughCounter events;
+    events.post();
+    control<QPushButton>(w, "cmdUpDate")->click();
+    events.armed = false;
+    EXPECT_EQ(shown, (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_EQ(events.count, 1);
+    EXPECT_EQ(text(w, "txtQTY"), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
+}
