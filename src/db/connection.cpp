@@ -10,11 +10,13 @@
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <list>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -92,11 +94,23 @@ void writeJournalNote(const QString& note, const QString& mode)
 
 }  // namespace
 
-// Prepared statements of the connection, reused for statements run with bound values.
+// Prepared statements of the connection by their text, most recently used first,
+// and the primary keys asked of the driver.
 struct Connection::Cache {
-    static constexpr size_t kMax = 32;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
-    std::vector<QString> order;  // oldest first
+    struct Entry {
+        QString sql;
+        std::shared_ptr<QSqlQuery> query;
+    };
+    std::list<Entry> recent;
+    std::unordered_map<QString, std::list<Entry>::iterator> bySql;
+    std::unordered_map<QString, QStringList> keys;
+
+    void clear()
+    {
+        bySql.clear();
+        recent.clear();
+        keys.clear();
+    }
 };
 
 Connection::Connection() : cache_(std::make_unique<Cache>()) {}
@@ -302,29 +316,57 @@ void Connection::openOdbc()
     engine_ = Engine::Odbc;
 }
 
-QSqlQuery& Connection::cachedQuery(const QString& sql)
+std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString& sql)
 {
-    auto it = cache_->queries.find(sql);
-    if (it != cache_->queries.end()) {
-        auto pos = std::find(cache_->order.begin(), cache_->order.end(), sql);
-        if (pos != cache_->order.end()) {
-            cache_->order.erase(pos);
-            cache_->order.push_back(sql);
-        }
-        return *it->second;
+    auto it = cache_->bySql.find(sql);
+    if (it != cache_->bySql.end()) {
+        cache_->recent.splice(cache_->recent.begin(), cache_->recent, it->second);
+        // A statement that a recordset still has in hand is not lent twice.
+        if (it->second->query.use_count() == 1)
+            return it->second->query;
     }
-    if (cache_->queries.size() >= Cache::kMax) {
-        cache_->queries.erase(cache_->order.front());
-        cache_->order.erase(cache_->order.begin());
-    }
-    auto q = std::make_unique<QSqlQuery>(database());
+    auto q = std::make_shared<QSqlQuery>(database());
     q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!(engine_ == Engine::Odbc ? prepareWithTimeout(*q, sql) : q->prepare(sql)))
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
-    QSqlQuery& ref = *q;
-    cache_->queries.emplace(sql, std::move(q));
-    cache_->order.push_back(sql);
-    return ref;
+    if (it != cache_->bySql.end())
+        return q;
+    if (cache_->recent.size() >= kCachedStatements) {
+        cache_->bySql.erase(cache_->recent.back().sql);
+        cache_->recent.pop_back();
+    }
+    cache_->recent.push_front({sql, q});
+    cache_->bySql.emplace(sql, cache_->recent.begin());
+    return q;
+}
+
+void Connection::forgetQuery(const QString& sql)
+{
+    auto it = cache_->bySql.find(sql);
+    if (it == cache_->bySql.end())
+        return;
+    cache_->recent.erase(it->second);
+    cache_->bySql.erase(it);
+}
+
+size_t Connection::cachedStatements() const
+{
+    return cache_->recent.size();
+}
+
+const QStringList& Connection::primaryKeyOf(const QString& table)
+{
+    const QString id = table.toLower();
+    auto it = cache_->keys.find(id);
+    if (it == cache_->keys.end()) {
+        QStringList names;
+        const QSqlIndex index = database().primaryIndex(table);
+        for (int i = 0; i < index.count(); ++i)
+            names << index.fieldName(i);
+        it = cache_->keys.emplace(id, names).first;
+    }
+    return it->second;
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
@@ -332,29 +374,17 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
     requireOpen();
     sqlite3* handle = sqlite_;
     const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
-    qint64 affected = 0;
-    if (params.isEmpty()) {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        const bool ok = engine_ == Engine::Odbc ? prepareWithTimeout(q, sql) && q.exec() : q.exec(sql);
-        if (!ok)
-            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
-        affected = handle ? 0 : std::max(0, q.numRowsAffected());
-    } else {
-        QSqlQuery& q = cachedQuery(sql);
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        const bool ok = q.exec();
-        if (!ok) {
-            const QString why = errorText(q.lastError());
-            q.finish();
-            throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
-        }
-        affected = handle ? 0 : std::max(0, q.numRowsAffected());
-        q.finish();
+    const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, params[i]);
+    if (!q->exec()) {
+        const QString why = errorText(q->lastError());
+        q->finish();
+        forgetQuery(sql);
+        throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
     }
-    if (handle)
-        affected = sqlite3_total_changes64(handle) - before;
+    const qint64 affected = handle ? sqlite3_total_changes64(handle) - before : std::max(0, q->numRowsAffected());
+    q->finish();
     return affected;
 }
 
@@ -420,8 +450,7 @@ void Connection::closeConnection(bool keepLog)
     for (Recordset* rs : open)
         rs->detachFromConnection();
     recordsets_.clear();
-    cache_->queries.clear();
-    cache_->order.clear();
+    cache_->clear();
     if (engine_ != Engine::None && !name_.isEmpty()) {
         if (db_.isOpen()) {
             if (inTransaction_)

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -85,7 +86,14 @@ private:
     void attach(Recordset* rs);
     void detach(Recordset* rs);
     void requireOpen() const;
-    QSqlQuery& cachedQuery(const QString& sql);
+    // A statement prepared for sql, ready for new bound values: the cache's when
+    // it holds one that no recordset has in hand, else a new one, which the cache
+    // keeps (the least recently used one goes when it is full). Throws DbError
+    // when the statement cannot be prepared; nothing is kept then.
+    std::shared_ptr<QSqlQuery> preparedQuery(const QString& sql);
+    // Drops the cache's statement of sql after it failed: the next use prepares
+    // the text afresh.
+    void forgetQuery(const QString& sql);
     void openEmbedded(const QString& path, const QString& password);
     void openOdbc();
     void checkEmbeddedPassword(const QString& path, const QString& password);
@@ -110,8 +118,17 @@ private:
     QString ownJournalMode_;
     QString journalNote_;
     std::vector<Recordset*> recordsets_;
+    // Prepared statements and primary keys of this connection; emptied when it closes.
     struct Cache;
     std::unique_ptr<Cache> cache_;
+
+public:
+    // How many statements the cache holds at most, and holds now (tests).
+    static constexpr size_t kCachedStatements = 64;
+    size_t cachedStatements() const;
+    // The primary-key columns of a table as the driver names them, asked once per
+    // connection.
+    const QStringList& primaryKeyOf(const QString& table);
 };
 
 // Puts a password on an embedded database file (an empty password removes it).

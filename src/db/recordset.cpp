@@ -63,23 +63,12 @@ std::optional<KeysetSelect> keysetSelect(const QString& sql)
 }
 
 // The key columns of a table: the rowid of an embedded file, the primary key
-// through ODBC (looked up once per connection and table). Empty: no key.
+// through ODBC. Empty: no key.
 QStringList keyColumnsOf(Connection& connection, const QString& table)
 {
     if (connection.engine() == Engine::EmbeddedSqlite)
         return {QStringLiteral("rowid")};
-    static std::map<std::pair<QString, QString>, QStringList> known;
-    const QSqlDatabase db = connection.database();
-    const auto id = std::make_pair(db.connectionName(), table.toLower());
-    auto it = known.find(id);
-    if (it == known.end()) {
-        QStringList names;
-        const QSqlIndex index = db.primaryIndex(table);
-        for (int i = 0; i < index.count(); ++i)
-            names << index.fieldName(i);
-        it = known.emplace(id, names).first;
-    }
-    return it->second;
+    return connection.primaryKeyOf(table);
 }
 
 }  // namespace
@@ -99,29 +88,18 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     readOnly_ = lock == LockReadOnly;
     if (cursor == OpenKeyset && openKeyset(sql, connection, params))
         return;
-    auto q = std::make_unique<QSqlQuery>(connection.database());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (connection.engine() == Engine::Odbc) {
-        ok = connection.prepareWithTimeout(*q, sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
-        }
-    } else if (params.isEmpty()) {
-        ok = q->exec(sql);
-    } else {
-        ok = q->prepare(sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
-        }
+    std::shared_ptr<QSqlQuery> q = connection.preparedQuery(sql);
+    bindAll(*q, params);
+    if (!q->exec()) {
+        const QString why = errorText(q->lastError());
+        q->finish();
+        connection.forgetQuery(sql);
+        throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
     }
-    if (!ok)
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
-    if (!q->isSelect())
+    if (!q->isSelect()) {
+        q->finish();
         throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
+    }
     query_ = std::move(q);
     start(sql, connection, params);
 }
@@ -136,39 +114,40 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
         return false;
     // The keys of the selected rows, in query order. A select the key cannot be
     // taken of (a view, say) is walked as it stands.
-    QSqlQuery keyQuery(connection.database());
-    keyQuery.setForwardOnly(true);
     const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
                                .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
-    const auto prepare = [&](QSqlQuery& q, const QString& text) {
-        return connection.engine() == Engine::Odbc ? connection.prepareWithTimeout(q, text) : q.prepare(text);
-    };
-    if (!prepare(keyQuery, keySql))
+    std::shared_ptr<QSqlQuery> keyQuery;
+    try {
+        keyQuery = connection.preparedQuery(keySql);
+    } catch (const DbError&) {
         return false;
-    bindAll(keyQuery, params);
-    if (!keyQuery.exec())
+    }
+    bindAll(*keyQuery, params);
+    if (!keyQuery->exec()) {
+        keyQuery->finish();
+        connection.forgetQuery(keySql);
         return false;
+    }
     std::vector<QVariantList> keys;
-    while (keyQuery.next()) {
+    while (keyQuery->next()) {
         QVariantList key;
         for (int i = 0; i < keyColumns.size(); ++i)
-            key << keyQuery.value(i);
+            key << keyQuery->value(i);
         keys.push_back(std::move(key));
     }
-    if (keyQuery.lastError().isValid())
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyQuery.lastError()), sql));
-    keyQuery.finish();
+    const QSqlError keyError = keyQuery->lastError();
+    keyQuery->finish();
+    if (keyError.isValid()) {
+        connection.forgetQuery(keySql);
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyError), sql));
+    }
 
     QStringList byKey;
     for (const QString& k : keyColumns)
         byKey << k + QStringLiteral(" = ?");
-    auto rowQuery = std::make_unique<QSqlQuery>(connection.database());
-    rowQuery->setForwardOnly(true);
-    rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
-    if (!prepare(*rowQuery, rowSql))
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
+    std::shared_ptr<QSqlQuery> rowQuery = connection.preparedQuery(rowSql);
 
     rowQuery_ = std::move(rowQuery);
     keys_ = std::move(keys);
@@ -197,13 +176,24 @@ void Recordset::start(const QString& sql, Connection& connection, const QVariant
     }
 }
 
+// The error of a statement in hand; the connection's cache lets go of it, so
+// the next use prepares the text afresh.
+DbError Recordset::failure(QSqlQuery& q)
+{
+    const DbError error(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
+    q.finish();
+    if (connection_)
+        connection_->forgetQuery(q.lastQuery());
+    return error;
+}
+
 void Recordset::fetch()
 {
     if (keyset_) {
         while (position_ < keys_.size()) {
             bindAll(*rowQuery_, keys_[position_]);
             if (!rowQuery_->exec())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+                throw failure(*rowQuery_);
             if (rowQuery_->next()) {
                 eof_ = false;
                 row_ = rowQuery_->record();
@@ -211,7 +201,7 @@ void Recordset::fetch()
                 return;
             }
             if (rowQuery_->lastError().isValid())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+                throw failure(*rowQuery_);
             // Deleted since the keys were taken.
             ++position_;
         }
@@ -222,7 +212,7 @@ void Recordset::fetch()
             none << QVariant();
         bindAll(*rowQuery_, none);
         if (!rowQuery_->exec())
-            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+            throw failure(*rowQuery_);
         row_ = rowQuery_->record();
         rowQuery_->finish();
         for (int i = 0; i < row_.count(); ++i)
@@ -235,7 +225,7 @@ void Recordset::fetch()
         return;
     }
     if (query_->lastError().isValid())
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(query_->lastError()), sql_));
+        throw failure(*query_);
     eof_ = true;
     // Keep the names of the columns for adding rows.
     row_ = query_->record();

@@ -12,6 +12,7 @@
 // select, or a table without a primary key through ODBC) rows are walked as the
 // query returns them and a change finds its row by all the values read.
 
+#include "db/db_error.h"
 #include "db/field.h"
 
 #include <QSqlRecord>
@@ -75,11 +76,13 @@ private:
     void detachFromConnection();
     void start(const QString& sql, Connection& connection, const QVariantList& params);
     void fetch();
+    DbError failure(QSqlQuery& q);
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
     Connection* connection_ = nullptr;
     bool readOnly_ = false;
-    std::unique_ptr<QSqlQuery> query_;
+    // Statements of the connection's cache, in hand while the recordset is open.
+    std::shared_ptr<QSqlQuery> query_;
     QString sql_;
     QVariantList params_;
     bool eof_ = true;
@@ -94,7 +97,7 @@ private:
     QStringList keyColumns_;
     std::vector<QVariantList> keys_;
     size_t position_ = 0;
-    std::unique_ptr<QSqlQuery> rowQuery_;
+    std::shared_ptr<QSqlQuery> rowQuery_;
 };
 
 }  // namespace morvane::db
