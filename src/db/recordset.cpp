@@ -164,6 +164,8 @@ void Recordset::start(const QString& sql, Connection& connection, const QVariant
 {
     sql_ = sql;
     params_ = params;
+    rowShaped_ = false;
+    columnByName_.clear();
     connection_ = &connection;
     connection.attach(this);
     edit_ = Edit::None;
@@ -187,6 +189,32 @@ DbError Recordset::failure(QSqlQuery& q)
     return error;
 }
 
+// The row the query stands on. The columns are taken once per open; each further
+// row only brings its values (fields the driver marks read-only take a new record).
+void Recordset::takeRow(const QSqlQuery& q)
+{
+    if (!rowShaped_) {
+        row_ = q.record();
+        rowShaped_ = true;
+        for (int i = 0; i < row_.count(); ++i)
+            rowShaped_ = rowShaped_ && !row_.field(i).isReadOnly();
+        return;
+    }
+    for (int i = 0; i < row_.count(); ++i)
+        row_.setValue(i, q.value(i));
+}
+
+int Recordset::indexOf(const QSqlRecord& r, const QString& name) const
+{
+    const auto it = columnByName_.constFind(name);
+    if (it != columnByName_.constEnd())
+        return *it;
+    const int i = r.indexOf(name);
+    if (i >= 0)
+        columnByName_.insert(name, i);
+    return i;
+}
+
 void Recordset::fetch()
 {
     if (keyset_) {
@@ -196,7 +224,7 @@ void Recordset::fetch()
                 throw failure(*rowQuery_);
             if (rowQuery_->next()) {
                 eof_ = false;
-                row_ = rowQuery_->record();
+                takeRow(*rowQuery_);
                 rowQuery_->finish();
                 return;
             }
@@ -221,7 +249,7 @@ void Recordset::fetch()
     }
     if (query_->next()) {
         eof_ = false;
-        row_ = query_->record();
+        takeRow(*query_);
         return;
     }
     if (query_->lastError().isValid())
@@ -285,7 +313,7 @@ Field Recordset::field(const QString& name) const
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
     const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
-    const int i = r.indexOf(name);
+    const int i = indexOf(r, name);
     if (i < 0)
         throw DbError(QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
     if (edit_ == Edit::None && eof_)

@@ -15,6 +15,7 @@
 #include "db/db_error.h"
 #include "db/field.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,8 @@ private:
     void detachFromConnection();
     void start(const QString& sql, Connection& connection, const QVariantList& params);
     void fetch();
+    void takeRow(const QSqlQuery& q);
+    int indexOf(const QSqlRecord& r, const QString& name) const;
     DbError failure(QSqlQuery& q);
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
@@ -87,6 +90,9 @@ private:
     QVariantList params_;
     bool eof_ = true;
     QSqlRecord row_;
+    bool rowShaped_ = false;  // row_ holds the query's columns
+    // Columns looked up by name, as asked.
+    mutable QHash<QString, int> columnByName_;
     // Editing
     enum class Edit { None, Adding, Changing } edit_ = Edit::None;
     QSqlRecord original_;
