@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -65,6 +66,7 @@ private:
     void Load(const BuildSettings& build, const QString& programFolder);
     void InitDetailGrid();
     void cmdUpDate_Click();
+    void showNewestTexts();
 
     RunState state_;
     MessageSink sink_;
@@ -72,6 +74,9 @@ private:
     bool closeRequested_ = false;
     EventGate eventGate_;
     EventClock eventClock_ = [] { return EventGate::Clock::now(); };
+    // The newest texts for the progress boxes, not yet in them.
+    std::optional<QString> newestProgress_;
+    std::optional<QString> newestItem_;
 
     // Grid column alignments as the grid keeps them: 1 = left and vertically
     // centred, 9 = general (numbers to the right, texts to the left).

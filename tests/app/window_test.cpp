@@ -240,17 +240,27 @@ TEST(Window, LetsEventsThroughByTimeNotByRow)
 
     w.letEventsThrough();
     EXPECT_EQ(events.count, 1);
-    // Within the interval the call returns at once; the boxes still take every text.
+    // Within the interval the call returns at once; the window keeps the newest
+    // text and the box shows it when the window next repaints.
     now += 5ms;
     w.setProgressText(QStringLiteral("1"));
     w.letEventsThrough();
     w.setProgressText(QStringLiteral("2"));
+    w.setItemText(QStringLiteral("item 2"));
     w.letEventsThrough();
     EXPECT_EQ(events.count, 1);
-    EXPECT_EQ(text(w, "txtQTY"), QStringLiteral("2"));
+    EXPECT_EQ(text(w, "txtQTY"), QString());
     now += 15ms;
     w.letEventsThrough();
     EXPECT_EQ(events.count, 2);
+    EXPECT_EQ(text(w, "txtQTY"), QStringLiteral("2"));
+    EXPECT_EQ(text(w, "txtPartNO"), QStringLiteral("item 2"));
+    // A message shows the newest texts behind it.
+    QString behindMessage;
+    w.setMessageSink([&](const QString&, MessageStyle) { behindMessage = text(w, "txtQTY"); });
+    w.setProgressText(QStringLiteral("3"));
+    w.showMessage(QStringLiteral("m"), MessageStyle::Plain);
+    EXPECT_EQ(behindMessage, QStringLiteral("3"));
     events.armed = false;
 }
 
