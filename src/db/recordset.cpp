@@ -190,29 +190,56 @@ DbError Recordset::failure(QSqlQuery& q)
 }
 
 // The row the query stands on. The columns are taken once per open; each further
-// row only brings its values (fields the driver marks read-only take a new record).
+// row only brings its values, and the record of the row is brought up to date
+// only when the row is edited.
 void Recordset::takeRow(const QSqlQuery& q)
 {
     if (!rowShaped_) {
-        row_ = q.record();
+        setRow(q.record());
         rowShaped_ = true;
-        for (int i = 0; i < row_.count(); ++i)
-            rowShaped_ = rowShaped_ && !row_.field(i).isReadOnly();
         return;
     }
-    for (int i = 0; i < row_.count(); ++i)
-        row_.setValue(i, q.value(i));
+    for (int i = 0; i < values_.size(); ++i)
+        values_[i] = q.value(i);
+    rowStale_ = true;
 }
 
-int Recordset::indexOf(const QSqlRecord& r, const QString& name) const
+void Recordset::setRow(const QSqlRecord& r)
+{
+    row_ = r;
+    rowStale_ = false;
+    names_.clear();
+    values_.clear();
+    for (int i = 0; i < row_.count(); ++i) {
+        const QSqlField f = row_.field(i);
+        names_ << f.name();
+        values_ << f.value();
+    }
+}
+
+const QSqlRecord& Recordset::currentRow()
+{
+    if (rowStale_) {
+        for (int i = 0; i < values_.size(); ++i)
+            row_.setValue(i, values_[i]);
+        rowStale_ = false;
+    }
+    return row_;
+}
+
+// Index of a column by name, as the database compares names (letter case aside).
+int Recordset::indexOf(const QString& name) const
 {
     const auto it = columnByName_.constFind(name);
     if (it != columnByName_.constEnd())
         return *it;
-    const int i = r.indexOf(name);
-    if (i >= 0)
-        columnByName_.insert(name, i);
-    return i;
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) {
+            columnByName_.insert(name, i);
+            return i;
+        }
+    }
+    return -1;
 }
 
 void Recordset::fetch()
@@ -241,10 +268,11 @@ void Recordset::fetch()
         bindAll(*rowQuery_, none);
         if (!rowQuery_->exec())
             throw failure(*rowQuery_);
-        row_ = rowQuery_->record();
+        QSqlRecord r = rowQuery_->record();
         rowQuery_->finish();
-        for (int i = 0; i < row_.count(); ++i)
-            row_.setNull(i);
+        for (int i = 0; i < r.count(); ++i)
+            r.setNull(i);
+        setRow(r);
         return;
     }
     if (query_->next()) {
@@ -256,9 +284,10 @@ void Recordset::fetch()
         throw failure(*query_);
     eof_ = true;
     // Keep the names of the columns for adding rows.
-    row_ = query_->record();
-    for (int i = 0; i < row_.count(); ++i)
-        row_.setNull(i);
+    QSqlRecord r = query_->record();
+    for (int i = 0; i < r.count(); ++i)
+        r.setNull(i);
+    setRow(r);
 }
 
 bool Recordset::eof() const
@@ -298,39 +327,40 @@ qint64 Recordset::recordCount()
 
 int Recordset::fieldCount() const
 {
-    return isOpen() ? row_.count() : 0;
+    return isOpen() ? int(names_.size()) : 0;
 }
 
 QString Recordset::fieldName(int index) const
 {
-    if (!isOpen() || index < 0 || index >= row_.count())
+    if (!isOpen() || index < 0 || index >= names_.size())
         throw DbError("Item cannot be found in the collection");
-    return row_.fieldName(index);
+    return names_[index];
 }
 
 Field Recordset::field(const QString& name) const
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
-    const int i = indexOf(r, name);
+    const int i = indexOf(name);
     if (i < 0)
         throw DbError(QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
-    if (edit_ == Edit::None && eof_)
-        throw DbError("Either BOF or EOF is True, or the current record has been deleted");
-    return Field(r.fieldName(i), r.value(i));
+    return field(i);
 }
 
 Field Recordset::field(int index) const
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
-    if (index < 0 || index >= r.count())
+    if (edit_ != Edit::None) {
+        if (index < 0 || index >= edited_.count())
+            throw DbError("Item cannot be found in the collection");
+        return Field(edited_.fieldName(index), edited_.value(index));
+    }
+    if (index < 0 || index >= names_.size())
         throw DbError("Item cannot be found in the collection");
-    if (edit_ == Edit::None && eof_)
+    if (eof_)
         throw DbError("Either BOF or EOF is True, or the current record has been deleted");
-    return Field(r.fieldName(index), r.value(index));
+    return Field(names_[index], values_[index]);
 }
 
 void Recordset::moveNext()
@@ -355,7 +385,7 @@ void Recordset::addNew()
     if (table_.isEmpty())
         throw DbError("The recordset cannot be updated: not a select of one table");
     edit_ = Edit::Adding;
-    edited_ = row_;
+    edited_ = currentRow();
     for (int i = 0; i < edited_.count(); ++i) {
         edited_.setNull(i);
         edited_.setGenerated(i, false);
@@ -375,8 +405,8 @@ void Recordset::setField(const QString& name, const QVariant& value)
         if (table_.isEmpty())
             throw DbError("The recordset cannot be updated: not a select of one table");
         edit_ = Edit::Changing;
-        original_ = row_;
-        edited_ = row_;
+        original_ = currentRow();
+        edited_ = original_;
         for (int i = 0; i < edited_.count(); ++i)
             edited_.setGenerated(i, false);
     }
@@ -447,9 +477,10 @@ void Recordset::update()
         if (connection_->execute(sql, params) == 0)
             throw DbError("The row cannot be located for updating; it was changed or deleted since it was read");
     }
-    row_ = edited_;
-    for (int i = 0; i < row_.count(); ++i)
-        row_.setGenerated(i, true);
+    QSqlRecord r = edited_;
+    for (int i = 0; i < r.count(); ++i)
+        r.setGenerated(i, true);
+    setRow(r);
     eof_ = false;
     edit_ = Edit::None;
 }

@@ -78,7 +78,9 @@ private:
     void start(const QString& sql, Connection& connection, const QVariantList& params);
     void fetch();
     void takeRow(const QSqlQuery& q);
-    int indexOf(const QSqlRecord& r, const QString& name) const;
+    void setRow(const QSqlRecord& r);
+    const QSqlRecord& currentRow();
+    int indexOf(const QString& name) const;
     DbError failure(QSqlQuery& q);
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
@@ -89,8 +91,13 @@ private:
     QString sql_;
     QVariantList params_;
     bool eof_ = true;
+    // The row in hand: its column names and values, and its record for editing
+    // (behind the values while rowStale_).
+    QStringList names_;
+    QVariantList values_;
     QSqlRecord row_;
-    bool rowShaped_ = false;  // row_ holds the query's columns
+    bool rowShaped_ = false;  // the query's columns are taken
+    bool rowStale_ = false;
     // Columns looked up by name, as asked.
     mutable QHash<QString, int> columnByName_;
     // Editing
