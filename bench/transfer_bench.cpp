@@ -9,7 +9,7 @@
 // transfer of twice the rows.
 //
 //   transfer_bench [rows] [--odbc-rows n]   default 100000; the ODBC run takes
-//                                           n rows (default min(rows, 20000)) and
+//                                           n rows (default min(rows, 10000)) and
 //                                           a file run of as many rows beside it
 //   transfer_bench --memory <rows>          one transfer, prints its peak memory
 //                                           (the full run starts this itself)
@@ -739,8 +739,17 @@ std::string outcome(const QString& shop)
     return out;
 }
 
+// The process's own peak resident memory (VmHWM). The rusage figure is not used:
+// Linux carries it over an exec, so a child started by a large parent would show
+// the parent's size.
 long peakKilobytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
@@ -816,7 +825,7 @@ int main(int argc, char** argv)
             rows = args[i].toInt();
     }
     if (odbcRows < 0)
-        odbcRows = std::min(rows, 20000);
+        odbcRows = std::min(rows, 10000);
 
     std::printf("Setting up a %d-part \"V.31\" shop file and a %d-row list in %d chunks ...\n", rows, rows, kChunks);
     makeShop(file("base.accdb"), rows);

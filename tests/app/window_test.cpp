@@ -45,6 +45,23 @@ QString text(QWidget& w, const char* name)
     return control<QLineEdit>(w, name)->text();
 }
 
+// The window shown over a bench's files, with a staged row of the brand, its
+// messages collected.
+struct WindowOnBench {
+    Bench b;
+    frmMorvane w{settings(), Secrets{}};
+    QList<Message> shown;
+
+    WindowOnBench()
+    {
+        insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
+        w.show();
+        w.setMessageSink([this](const QString& t, MessageStyle style) { shown.append({t, style}); });
+        control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
+        control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    }
+};
+
 }  // namespace
 
 TEST(Window, StartsWithTheDefaultPreset)
@@ -174,14 +191,10 @@ TEST(Window, UpDateButtonRunsATransfer)
 
 TEST(Window, ClosingDuringATransferStopsItAtOnce)
 {
-    Bench b;
-    insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
-    frmMorvane w(settings(), Secrets{});
-    w.show();
-    QList<Message> shown;
-    w.setMessageSink([&](const QString& t, MessageStyle style) { shown.append({t, style}); });
-    control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
-    control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    WindowOnBench on;
+    frmMorvane& w = on.w;
+    const QList<Message>& shown = on.shown;
+    const Bench& b = on.b;
 
     // The close arrives when the transfer first lets events through.
     QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
@@ -266,14 +279,9 @@ TEST(Window, LetsEventsThroughByTimeNotByRow)
 
 TEST(Window, ATransferInOneIntervalLetsEventsThroughOnceAndEndsOnItsLastTexts)
 {
-    Bench b;
-    insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
-    frmMorvane w(settings(), Secrets{});
-    w.show();
-    QList<Message> shown;
-    w.setMessageSink([&](const QString& t, MessageStyle style) { shown.append({t, style}); });
-    control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
-    control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    WindowOnBench on;
+    frmMorvane& w = on.w;
+    const QList<Message>& shown = on.shown;
     // The clock stands still: only the transfer's first let-through is due.
     const EventGate::Clock::time_point now{};
     w.setEventClock([&] { return now; });
