@@ -263,8 +263,9 @@ void Connection::enterWriteAheadLog(const QString& path)
         }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
-    // The log is merged into the file in small steps, each a short pause.
-    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 256"));
+    // The log is merged into the file in steps of about 4 MB, each a short pause;
+    // steps of 1 MB cost a transfer a fifth of its time in flushes.
+    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 1024"));
 }
 
 // Changes the journal mode without waiting for other users of the file; answers

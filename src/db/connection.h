@@ -74,6 +74,16 @@ public:
 
     // For recordsets of this connection.
     QSqlDatabase database() const;
+    // The primary-key columns of a table as the driver names them, asked once per
+    // connection.
+    const QStringList& primaryKeyOf(const QString& table);
+
+    // Every statement is prepared once per connection and kept, ready for new
+    // bound values, in a cache of at most this many (the least recently used
+    // goes first); a statement that fails is let go, and closing the connection
+    // empties the cache.
+    static constexpr size_t kCachedStatements = 64;
+    size_t cachedStatements() const;
 
 private:
     friend class Recordset;
@@ -121,14 +131,6 @@ private:
     // Prepared statements and primary keys of this connection; emptied when it closes.
     struct Cache;
     std::unique_ptr<Cache> cache_;
-
-public:
-    // How many statements the cache holds at most, and holds now (tests).
-    static constexpr size_t kCachedStatements = 64;
-    size_t cachedStatements() const;
-    // The primary-key columns of a table as the driver names them, asked once per
-    // connection.
-    const QStringList& primaryKeyOf(const QString& table);
 };
 
 // Puts a password on an embedded database file (an empty password removes it).
