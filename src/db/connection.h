@@ -104,6 +104,7 @@ private:
     // Drops the cache's statement of sql after it failed: the next use prepares
     // the text afresh.
     void forgetQuery(const QString& sql);
+    qint64 executeEmbedded(const QString& sql, const QVariantList& params);
     void openEmbedded(const QString& path, const QString& password);
     void openOdbc();
     void checkEmbeddedPassword(const QString& path, const QString& password);
