@@ -428,8 +428,6 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(st, i, qint64(v.toULongLong()));
     case QMetaType::Double:
         return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::QByteArray: {

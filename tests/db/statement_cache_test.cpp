@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -147,3 +148,33 @@ TEST_P(StatementCacheTest, TheCacheIsBoundedAndEmptiedWhenTheConnectionCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, StatementCacheTest, testing::Values(Route::Embedded, Route::Odbc), routeName);
+
+TEST(EmbeddedStatements, ValuesAreBoundAsQtSqlBindsThem)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("shop.db"));
+    // Columns without a type keep each value as it was bound.
+    createTables(path, {QStringLiteral("V(Way Text(10), A, B, C, D, E, F, G, H, I)")});
+    db::Connection cn;
+    cn.setConnectionString(accessConnectionString(path));
+    cn.open();
+    const QString insert = QStringLiteral("Insert Into V Values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )");
+    const QVariantList values{QString(), QStringLiteral(""), qint16(5), qint32(6), qint64(7), 8.5, true,
+                              QByteArray("b"), quint64(9)};
+    cn.execute(insert, QVariantList{QStringLiteral("layer")} + values);
+    {
+        QSqlQuery q(cn.database());
+        ASSERT_TRUE(q.prepare(insert));
+        q.addBindValue(QStringLiteral("qt"));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec());
+    }
+    cn.close();
+    const QString select = QStringLiteral("Select typeof(A) || typeof(B) || typeof(C) || typeof(D) || typeof(E) || "
+                                          "typeof(F) || typeof(G) || typeof(H) || typeof(I), A, B, C, D, E, F, G, "
+                                          "H, I From V Where Way = ?");
+    const Rows layer = queryRows(path, select, {QStringLiteral("layer")});
+    ASSERT_EQ(layer.size(), 1);
+    EXPECT_EQ(layer, queryRows(path, select, {QStringLiteral("qt")}));
+}
