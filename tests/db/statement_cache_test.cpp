@@ -147,17 +147,12 @@ TEST_P(StatementCacheTest, TheCacheIsBoundedAndEmptiedWhenTheConnectionCloses)
     EXPECT_EQ(cn.cachedStatements(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, StatementCacheTest, testing::Values(Route::Embedded, Route::Odbc), routeName);
-
-TEST(EmbeddedStatements, ValuesAreBoundAsQtSqlBindsThem)
+TEST_P(StatementCacheTest, ValuesAreBoundAsQtSqlBindsThem)
 {
-    TempDir dir;
-    const QString path = dir.file(QStringLiteral("shop.db"));
-    // Columns without a type keep each value as it was bound.
-    createTables(path, {QStringLiteral("V(Way Text(10), A, B, C, D, E, F, G, H, I)")});
     db::Connection cn;
-    cn.setConnectionString(accessConnectionString(path));
-    cn.open();
+    open(cn);
+    // Columns without a type keep each value as it was bound.
+    cn.execute(QStringLiteral("Create Table V (Way Text(10), A, B, C, D, E, F, G, H, I)"));
     const QString insert = QStringLiteral("Insert Into V Values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )");
     const QVariantList values{QString(), QStringLiteral(""), qint16(5), qint32(6), qint64(7), 8.5, true,
                               QByteArray("b"), quint64(9)};
@@ -174,7 +169,9 @@ TEST(EmbeddedStatements, ValuesAreBoundAsQtSqlBindsThem)
     const QString select = QStringLiteral("Select typeof(A) || typeof(B) || typeof(C) || typeof(D) || typeof(E) || "
                                           "typeof(F) || typeof(G) || typeof(H) || typeof(I), A, B, C, D, E, F, G, "
                                           "H, I From V Where Way = ?");
-    const Rows layer = queryRows(path, select, {QStringLiteral("layer")});
+    const Rows layer = queryRows(path_, select, {QStringLiteral("layer")});
     ASSERT_EQ(layer.size(), 1);
-    EXPECT_EQ(layer, queryRows(path, select, {QStringLiteral("qt")}));
+    EXPECT_EQ(layer, queryRows(path_, select, {QStringLiteral("qt")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, StatementCacheTest, testing::Values(Route::Embedded, Route::Odbc), routeName);
