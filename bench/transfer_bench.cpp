@@ -16,6 +16,7 @@
 //   transfer_bench --walk                   the staged-row walk only
 //   transfer_bench --window|--screenless <rows>   one transfer alone (for a profiler)
 
+#include "bench_sqlite.h"
 #include "addition/addition.h"
 #include "app/frm_morvane.h"
 #include "app/transfer.h"
@@ -44,6 +45,10 @@
 
 namespace {
 
+using morvane::bench::check;
+using morvane::bench::exec;
+using morvane::bench::openFile;
+
 using Clock = std::chrono::steady_clock;
 namespace layouts = morvane::test::layouts;
 
@@ -53,26 +58,6 @@ constexpr int kBrand = 7;
 double seconds(Clock::time_point from)
 {
     return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-void check(int rc, sqlite3* db, const std::string& what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what.c_str(), sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3* db, const std::string& sql)
-{
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db, sql.substr(0, 200));
-}
-
-sqlite3* openFile(const QString& path)
-{
-    sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db, "open");
-    return db;
 }
 
 // Runs a statement once per row of values, all in one transaction.

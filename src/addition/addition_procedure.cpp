@@ -247,11 +247,15 @@ qint32 findOrAdd(Call& c, StagedValues& v, const QString& kind, const QString& n
 }
 
 // False for a number that the layout's look-up cannot name: a folded number that
-// is empty would match every stored part without a folded number.
+// is empty would match every stored part without a folded number, and a brand-code
+// number that folds to nothing would be added with an empty number.
 bool namesAPart(const Call& c, const QString& number)
 {
-    if (c.layout.lookup == LookupFamily::FoldedNumber)
-        return !StripSeparators(number).isEmpty();
+    switch (c.layout.lookup) {
+    case LookupFamily::FoldedNumber: return !StripSeparators(number).isEmpty();
+    case LookupFamily::BrandCode: return brandCodeNumber(number);
+    case LookupFamily::KindAndNumber: return true;
+    }
     return true;
 }
 
@@ -281,25 +285,30 @@ void showProgress(Call& c, const StagedValues& v, qint16 chunkNo, qint32 total, 
                         QStringLiteral("   ") + v.modelText);
 }
 
+AdditionError notRemoved(const StagedValues& v)
+{
+    return AdditionError(QStringLiteral("The staged row %1 could not be removed from PriceList")
+                             .arg(morvane::FullPartNo(v.kind, v.partNo)));
+}
+
 // Removes the staged row in hand. A blank kind removes only the blank-kind rows of
 // the number; rows of other kinds were never added.
 void deleteStagedRow(Call& c, const StagedValues& v)
 {
     RunState& s = c.s;
     const QString kind = StagingFilterColumn(s, "Kind");
-    s.strSQL = QStringLiteral("Delete From PriceList Where ") + StagingFilterColumn(s, "BrandID") +
-               QStringLiteral(" = ") + c.brandId;
+    QString where = QStringLiteral(" From PriceList Where ") + StagingFilterColumn(s, "BrandID") +
+                    QStringLiteral(" = ") + c.brandId;
     QVariantList params;
     if (v.kind.isEmpty()) {
-        s.strSQL += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
+        where += QStringLiteral(" And PartNO = ? And ") + kind + QStringLiteral(" = ''");
     } else {
-        s.strSQL += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
+        where += QStringLiteral(" And ") + kind + QStringLiteral(" = ? And PartNO = ?");
         params.append(v.kind);
     }
     params.append(v.partNo);
-    if (s.shop().execute(s.strSQL, params) == 0)
-        throw AdditionError(QStringLiteral("The staged row %1 could not be removed from PriceList")
-                                .arg(morvane::FullPartNo(v.kind, v.partNo)));
+    if (DeleteRows(s, where, params) == 0)
+        throw notRemoved(v);
 }
 
 void addStagedRow(Call& c, StagedValues& v)
@@ -366,8 +375,15 @@ void AddNewParts(RunState& s, const Layout& layout, qint16 chunkNo)
 
     const qint32 total = CountStagedParts(s);
     qint32 done = 0;
+    std::optional<std::pair<QString, QString>> previous;
     while (OpenStagedParts(s) == 1) {
         StagedValues v = readStagedRow(c);
+        // The delete of a row's turn removes every row of its kind and number. One that
+        // comes back was not removed, though a driver that keeps no row count could not
+        // tell: it would be taken again for ever.
+        if (previous && previous->first == v.kind && previous->second == v.partNo)
+            throw notRemoved(v);
+        previous.emplace(v.kind, v.partNo);
         ++done;
         showProgress(c, v, chunkNo, total, done);
         addStagedRow(c, v);

@@ -110,8 +110,7 @@ BrandCodeRow brandCodeRow(const RunState& s, const Layout& layout, const StagedT
         layout.keepSeparatorsBrand && s.strBrandName == QString::fromUtf16(layout.keepSeparatorsBrand);
     r.key[0] = keyOf(staged.kind, staged.partNo, keep);
     for (int k = 0; k < 5; ++k) {
-        // A number that folds to nothing is no number, whatever its kind.
-        if (MakeFindKey(CleanText(staged.altNo[k])).isEmpty())
+        if (!brandCodeNumber(staged.altNo[k]))
             continue;
         const QString key = keyOf(staged.altKind[k], staged.altNo[k], keep);
         if (trimBlanks(key) != trimBlanks(r.key[0]))
@@ -124,6 +123,11 @@ BrandCodeRow brandCodeRow(const RunState& s, const Layout& layout, const StagedT
     for (int m = 0; m < 12; ++m)
         r.models[m] = cutToLength(CleanText(staged.models[m]), kModelLength);
     return r;
+}
+
+bool brandCodeNumber(const QString& number)
+{
+    return !MakeFindKey(CleanText(number)).isEmpty();
 }
 
 void workOutNameIds(RunState& s, BrandCodeRow& row)

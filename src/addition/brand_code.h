@@ -39,6 +39,10 @@ struct StagedTexts {
 };
 BrandCodeRow brandCodeRow(const RunState& s, const Layout& layout, const StagedTexts& staged);
 
+// Whether a staged number names a part of the brand-code family: a number that
+// folds to nothing names none, whatever its kind.
+bool brandCodeNumber(const QString& number);
+
 // Works out the turn's name IDs once: a name takes the ID of its first row in the
 // brand's parts table, or a new one from the counter of all brands. A counter that
 // gives no ID for a name is an error of the row.

@@ -138,7 +138,8 @@ enum class LookupFamily {
     // kind (see Layout::keepSeparatorsBrand); new PartIDs from the counter "PartID"
     // of all brands, and name IDs from "ENameID" / "TNameID" for the turn's names.
     // A replacement number is taken up when its number folds to a non-empty text and
-    // its key differs from the part's.
+    // its key differs from the part's; a staged row whose own number folds to
+    // nothing is removed without adding anything.
     BrandCode,
 };
 

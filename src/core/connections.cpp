@@ -103,4 +103,17 @@ void ReconnectShop(RunState& s)
     OpenShopConnection(s);
 }
 
+qint64 DeleteRows(RunState& s, const QString& fromWhere, const QVariantList& params)
+{
+    s.strSQL = QStringLiteral("Delete") + fromWhere;
+    const qint64 removed = s.shop().execute(s.strSQL, params);
+    if (removed != db::kRowCountUnknown)
+        return removed;
+    s.strSQL = QStringLiteral("Select *") + fromWhere;
+    s.rsCheck.openReadOnly(s.strSQL, s.shop(), params);
+    const bool stays = !s.rsCheck.eof();
+    s.rsCheck.close();
+    return stays ? 0 : 1;
+}
+
 }  // namespace morvane

@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace morvane {
 
@@ -41,5 +42,10 @@ void OpenShopConnectionAccess(RunState& s);
 // opened with OpenShopConnection. Never called while a transaction is open. A shop
 // file keeps its write-ahead log from the one to the other.
 void ReconnectShop(RunState& s);
+
+// Runs "Delete" & fromWhere (" From <table> Where ...") on cnADO2 through strSQL and
+// answers the rows it removed. A driver that keeps no count is asked again: 0 when
+// "Select *" & fromWhere still finds a row, otherwise 1.
+qint64 DeleteRows(RunState& s, const QString& fromWhere, const QVariantList& params = {});
 
 }  // namespace morvane

@@ -3,6 +3,7 @@
 #include "db/connection_string.h"
 #include "db/db_error.h"
 #include "db/recordset.h"
+#include "db/sql_server_driver.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -90,6 +91,32 @@ void writeJournalNote(const QString& note, const QString& mode)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(mode.toLatin1()) != mode.size() || !f.flush() ||
         ::fsync(f.handle()) != 0)
         throw DbError(QStringLiteral("Could not write '%1'").arg(note));
+}
+
+// A driver that does not know a statement's row count answers -1.
+qint64 rowCount(qint64 driverCount)
+{
+    return driverCount < 0 ? kRowCountUnknown : driverCount;
+}
+
+// SQL_DBMS_NAME of the driver behind an open QODBC connection ("" when it does not say).
+QString odbcDbmsName(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || !(h.metaType() == QMetaType::fromType<SQLHANDLE>() || qstrcmp(h.typeName(), "SQLHANDLE") == 0))
+        return {};
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(h.constData());
+    if (!dbc)
+        return {};
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT bytes = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &bytes)))
+        return {};
+    const qsizetype units = std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), std::size(name) - 1);
+    QString text;
+    for (qsizetype i = 0; i < units && name[i]; ++i)
+        text += QChar(char16_t(name[i]));
+    return text;
 }
 
 }  // namespace
@@ -210,11 +237,13 @@ void Connection::open()
     const ConnectionString cs = ConnectionString::parse(connectionString_);
     const QString driver = cs.valueOr(QStringLiteral("driver"));
     if (!driver.isEmpty() && isOdbcDriverInstalled(driver)) {
-        openOdbc();
+        openOdbc(connectionString_);
     } else if (isAccessDriverName(driver)) {
         openEmbedded(cs.valueOr(QStringLiteral("dbq")), cs.valueOr(QStringLiteral("pwd")));
+    } else if (isSqlServerDriverName(driver)) {
+        openOdbc(sqlServerFallbackConnectionString(cs));
     } else if (driver.isEmpty() && cs.value(QStringLiteral("dsn"))) {
-        openOdbc();
+        openOdbc(connectionString_);
     } else {
         throw DbError(QStringLiteral("Data source name not found and no default driver specified (%1)")
                           .arg(driver));
@@ -304,7 +333,10 @@ void Connection::enterWriteAheadLog(const QString& path)
                 QFile::remove(note);
             ownJournalMode_.clear();
             journalNote_.clear();
-        } else if (sqlite_) {
+            // Without the log a commit is safe only at the file's own sync level.
+            return;
+        }
+        if (sqlite_) {
             // Closed to be opened again, the file keeps its log as it stands; the
             // merge into the file waits for the close that puts it back.
             sqlite3_db_config(sqlite_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -349,20 +381,40 @@ void Connection::restoreJournalMode()
         QFile::remove(note);
 }
 
-void Connection::openOdbc()
+void Connection::openOdbc(const QString& text)
 {
     name_ = newConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-    db.setDatabaseName(connectionString_);
+    db.setDatabaseName(text);
+    if (connectionTimeout_ > 0)
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(connectionTimeout_));
     if (!db.open()) {
         const QString why = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         name_.clear();
-        throw DbError(QStringLiteral("Could not connect: %1").arg(why));
+        // The server is named as the string gave it; the string, which holds the
+        // password, is not.
+        const auto server = ConnectionString::parse(connectionString_).value(QStringLiteral("server"));
+        throw DbError(server ? QStringLiteral("Could not connect to '%1': %2").arg(*server, why)
+                             : QStringLiteral("Could not connect: %1").arg(why));
     }
     db_ = db;
     engine_ = Engine::Odbc;
+    dbmsName_ = odbcDbmsName(db_);
+    if (needsNoCountOff(dbmsName_)) {
+        try {
+            execute(QStringLiteral("SET NOCOUNT OFF"));
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+bool needsNoCountOff(const QString& dbmsName)
+{
+    return dbmsName == u"Microsoft SQL Server";
 }
 
 std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString& sql)
@@ -493,20 +545,23 @@ qint64 Connection::executeEmbedded(const QString& sql, const QVariantList& param
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     requireOpen();
-    if (sqlite_)
-        return executeEmbedded(sql, params);
-    const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, params[i]);
-    if (!q->exec()) {
-        const QString why = errorText(q->lastError());
+    qint64 affected;
+    if (sqlite_) {
+        affected = executeEmbedded(sql, params);
+    } else {
+        const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q->bindValue(i, params[i]);
+        if (!q->exec()) {
+            const QString why = errorText(q->lastError());
+            q->finish();
+            forgetQuery(sql);
+            throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
+        }
+        affected = q->numRowsAffected();
         q->finish();
-        forgetQuery(sql);
-        throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
     }
-    const qint64 affected = std::max(0, q->numRowsAffected());
-    q->finish();
-    return affected;
+    return rowCount(rowCountsUnknown_ ? -1 : affected);
 }
 
 void Connection::beginTrans()
@@ -593,6 +648,7 @@ void Connection::closeConnection(bool keepLog)
     engine_ = Engine::None;
     sqlite_ = nullptr;
     name_.clear();
+    dbmsName_.clear();
 }
 
 void setEmbeddedFilePassword(const QString& path, const QString& password)

@@ -4,7 +4,8 @@
 // When the string names a driver registered with the ODBC driver manager the
 // connection goes through it, with the string as it stands. When it names one of
 // the Access drivers and none is registered, the file at dbq= is opened as an
-// embedded SQLite database; the file must exist and be a database.
+// embedded SQLite database; the file must exist and be a database. When it names
+// "SQL Server" and none is registered, it goes through FreeTDS (sql_server_driver.h).
 
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +25,10 @@ enum class Engine { None, EmbeddedSqlite, Odbc };
 
 enum ObjectState { StateClosed = 0, StateOpen = 1 };
 
+// What Connection::execute answers when the driver does not know how many rows a
+// statement changed: a caller that judges a write by its count reads the row back.
+inline constexpr qint64 kRowCountUnknown = -1;
+
 class Connection {
 public:
     Connection();
@@ -33,6 +38,10 @@ public:
 
     void setConnectionString(const QString& text) { connectionString_ = text; }
     const QString& connectionString() const { return connectionString_; }
+    // How long an open through ODBC waits for the server's login (0: as long as
+    // the driver waits); 15 seconds unless set.
+    void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+    int connectionTimeout() const { return connectionTimeout_; }
     void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
     int commandTimeout() const { return commandTimeout_; }
     void setCursorLocation(int location) { cursorLocation_ = location; }
@@ -53,9 +62,15 @@ public:
     ObjectState state() const { return isOpen() ? StateOpen : StateClosed; }
     bool isOpen() const;
     Engine engine() const { return engine_; }
+    // The name the ODBC driver gives its database product; empty for embedded files.
+    const QString& dbmsName() const { return dbmsName_; }
+    // Makes execute answer kRowCountUnknown for every statement, as a driver does
+    // that keeps no row counts; lets its callers' read-backs be tried on any driver.
+    void setRowCountsUnknown(bool on) { rowCountsUnknown_ = on; }
 
     // Runs one statement; answers the number of rows it changed (0 for statements
-    // that change no rows). Values in params are bound to "?" placeholders.
+    // that change no rows), or kRowCountUnknown when the driver does not know it.
+    // Values in params are bound to "?" placeholders.
     qint64 execute(const QString& sql, const QVariantList& params = {});
 
     void beginTrans();
@@ -106,7 +121,7 @@ private:
     void forgetQuery(const QString& sql);
     qint64 executeEmbedded(const QString& sql, const QVariantList& params);
     void openEmbedded(const QString& path, const QString& password);
-    void openOdbc();
+    void openOdbc(const QString& text);
     void checkEmbeddedPassword(const QString& path, const QString& password);
     void enterWriteAheadLog(const QString& path);
     void restoreJournalMode();
@@ -114,6 +129,7 @@ private:
     QString switchJournalMode(const QString& mode);
 
     QString connectionString_;
+    int connectionTimeout_ = 15;
     int commandTimeout_ = 30;
     int cursorLocation_ = 2;
     int mode_ = 0;
@@ -125,6 +141,8 @@ private:
     sqlite3* sqlite_ = nullptr;
     bool inTransaction_ = false;
     bool writeAheadLog_ = false;
+    bool rowCountsUnknown_ = false;
+    QString dbmsName_;
     // The file's own journal mode and the note that keeps it, while it is changed.
     QString ownJournalMode_;
     QString journalNote_;
@@ -133,6 +151,11 @@ private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };
+
+// Whether a connection to the database product named so is sent "SET NOCOUNT OFF"
+// once it is open: SQL Server, whose login or server options may set NOCOUNT on,
+// then reports no row counts, and every write would look as if it changed nothing.
+bool needsNoCountOff(const QString& dbmsName);
 
 // Puts a password on an embedded database file (an empty password removes it).
 // The file keeps only a salted hash of it.

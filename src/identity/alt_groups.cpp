@@ -5,6 +5,7 @@
 
 #include "identity/identity_internal.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace morvane {
@@ -159,24 +160,46 @@ qint16 openFacLinks(RunState& s, qint32 brandId, qint32 partId, OnError onError)
     return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)), partId, onError);
 }
 
-// Steps 1 and 2 of a save: the part, the five replacement IDs and the stored partners.
+// Appends the stored partners of partId to list, in the order the database
+// returns them.
+void appendPartners(RunState& s, qint32 partId, std::vector<qint32>& list)
+{
+    if (openAltMembersByVersion(s, s.lngBrandID, partId, OnError::Raise) == 1)
+        appendColumn(s.rsFind, QStringLiteral("PartID"), list);
+}
+
+// The members of a save: slot 0 the part, slots 1 to 5 the replacement IDs as
+// passed, then the stored partners of the part and of each replacement ID, so
+// that a replacement that already stands in a group brings its partners along
+// instead of being torn out of that group. Repeats are zeroed.
 void loadAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
 {
-    s.lngAltGroupCount = countAltMembersByVersion(s, s.lngBrandID, partId, OnError::Raise) + 6;
-    s.arrAltGroup.assign(7, 0);
-    s.arrAltGroup[0] = partId;
-    s.arrAltGroup[1] = r1;
-    s.arrAltGroup[2] = r2;
-    s.arrAltGroup[3] = r3;
-    s.arrAltGroup[4] = r4;
-    s.arrAltGroup[5] = r5;
-    if (openAltMembersByVersion(s, s.lngBrandID, partId, OnError::Raise) == 1) {
-        // The list takes as many partners as the rows hold, whatever the count said.
-        s.arrAltGroup.resize(6);
-        s.lngAltGroupCount = takeColumn(s.rsFind, QStringLiteral("PartID"), s.arrAltGroup);
-    } else {
-        s.lngAltGroupCount = 6;
+    s.arrAltGroup = {partId, r1, r2, r3, r4, r5};
+    for (qint32 i = 0; i < 6; ++i) {
+        const qint32 m = s.arrAltGroup[i];
+        const auto before = s.arrAltGroup.begin() + i;
+        if (m > 0 && std::find(s.arrAltGroup.begin(), before, m) == before)
+            appendPartners(s, m, s.arrAltGroup);
     }
+    s.lngAltGroupCount = qint32(s.arrAltGroup.size());
+    s.arrAltGroup.push_back(0);
+    DedupeAltGroup(s);
+}
+
+// The Fac links of every member, read before any row is deleted, each once: no
+// member loses a link by the save.
+void loadFacLinks(RunState& s)
+{
+    s.arrFacIDs.clear();
+    for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
+        const qint32 m = s.arrAltGroup[i];
+        if (m > 0 && openFacLinks(s, s.lngBrandID, m, OnError::Raise) == 1)
+            appendColumn(s.rsFind, QStringLiteral("FacID"), s.arrFacIDs);
+    }
+    s.lngFacCount = qint32(s.arrFacIDs.size());
+    s.arrFacIDs.push_back(0);
+    if (s.lngFacCount > 0)
+        DedupeFacList(s);
 }
 
 // Writes the rows of member slot i of arrAltGroup into a group table: one row
@@ -260,19 +283,7 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
 {
     const QString b = num(s.lngBrandID);
     loadAltGroup(s, partId, r1, r2, r3, r4, r5);
-
-    // The part's own links, read before any row is deleted.
-    s.lngFacCount = countFacLinks(s, s.lngBrandID, partId, OnError::Raise);
-    s.arrFacIDs.clear();
-    if (openFacLinks(s, s.lngBrandID, partId, OnError::Raise) == 1) {
-        s.lngFacCount = takeColumn(s.rsFind, QStringLiteral("FacID"), s.arrFacIDs);
-    } else {
-        s.lngFacCount = 0;
-    }
-
-    DedupeAltGroup(s);
-    if (s.lngFacCount > 0)
-        DedupeFacList(s);
+    loadFacLinks(s);
 
     const std::vector<qint32>& g = s.arrAltGroup;
     for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
@@ -294,9 +305,8 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
 qint16 SaveAltGroupP66P68(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3, qint32 r4, qint32 r5)
 {
     const QString c = requireBrandCode(s);
-    loadAltGroup(s, partId, r1, r2, r3, r4, r5);
     // Repeats are zeroed here too, so no part is paired with itself and no pair is written twice.
-    DedupeAltGroup(s);
+    loadAltGroup(s, partId, r1, r2, r3, r4, r5);
 
     const std::vector<qint32>& g = s.arrAltGroup;
     for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {

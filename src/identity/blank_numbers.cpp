@@ -3,6 +3,7 @@
 #include "identity/identity.h"
 
 #include "db/sql_text.h"
+#include "core/connections.h"
 #include "identity/identity_internal.h"
 
 namespace morvane {
@@ -32,7 +33,7 @@ qint32 DeleteBlankPartNumbers(RunState& s, BlankNumberRepair* report)
         s.shop().beginTrans();
         try {
             // A delete that removes nothing would bring the same row back on every turn.
-            if (run(s, QStringLiteral("Delete From Pta%1 Where PartID = %2").arg(b, num(p))) == 0)
+            if (DeleteRows(s, QStringLiteral(" From Pta%1 Where PartID = %2").arg(b, num(p))) == 0)
                 throw Error(QStringLiteral("Deleting PartID %1 from Pta%2 removed no row: the stored PartID of "
                                            "the part with an empty number does not match it")
                                 .arg(num(p), b));

@@ -33,15 +33,21 @@ inline QString requireBrandCode(const RunState& s)
     return code;
 }
 
-// Appends the column of every row left in rs to list, closes rs and adds the one
-// spare slot the work lists carry; answers the number of used slots.
-inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<qint32>& list)
+// Appends the column of every row left in rs to list and closes rs.
+inline void appendColumn(db::Recordset& rs, const QString& column, std::vector<qint32>& list)
 {
     while (!rs.eof()) {
         list.push_back(rs.field(column).asWholeInt32());
         rs.moveNext();
     }
     rs.close();
+}
+
+// The same, then adds the one spare slot the work lists carry; answers the number
+// of used slots.
+inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<qint32>& list)
+{
+    appendColumn(rs, column, list);
     const qint32 used = qint32(list.size());
     list.push_back(0);
     return used;

@@ -3,6 +3,7 @@
 
 #include "identity/identity.h"
 
+#include "core/connections.h"
 #include "identity/identity_internal.h"
 
 namespace morvane {
@@ -29,7 +30,7 @@ void showItem(RunState& s, const QString& text)
 // every turn: that is an error.
 void takeOut(RunState& s, const QString& work, qint32 p)
 {
-    if (run(s, QStringLiteral("Delete From %1 Where PartID = %2").arg(work, num(p))) == 0)
+    if (DeleteRows(s, QStringLiteral(" From %1 Where PartID = %2").arg(work, num(p))) == 0)
         throw Error(QStringLiteral("PartID %1 was taken from %2, but its delete removed no row; "
                                    "the stored value does not match it")
                         .arg(num(p), work));

@@ -43,7 +43,8 @@ void insertIntoPriceListAll(RunState& s, const ListRow& r)
     for (int i = 1; i < v.size(); ++i)
         marks += QStringLiteral(", ?");
     s.strSQL = QStringLiteral("Insert Into PriceListAll Values( ") + marks + QStringLiteral(" )");
-    if (s.priceList().execute(s.strSQL, v) != 1)
+    const qint64 added = s.priceList().execute(s.strSQL, v);
+    if (added != 1 && added != db::kRowCountUnknown)
         throw db::DbError(QStringLiteral("PriceListAll did not take the row of %1").arg(r.partNo));
 
     QVariantList key;

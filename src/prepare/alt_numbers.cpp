@@ -28,8 +28,8 @@ std::array<QString, 5> SplitAltNumberList(const QString& list)
 
 void SplitAltNumberLists(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
+    RunTool(s, [&](WorkIndexes& indexes) {
+        if (!ReadCountList(s, p, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
             return;
         for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
             const QString t = TableName(QStringLiteral("PriceNew"), p.arrPriceListNo[i]);
@@ -37,7 +37,9 @@ void SplitAltNumberLists(RunState& s, PrepareState& p)
                 Exec(s, QStringLiteral("Update ") + t + QStringLiteral(" Set ") + KindColumn(k) + QStringLiteral(" = '' "));
             for (int k = 1; k <= 5; ++k)
                 NullFixText(s, t, AltColumn(k));
-            OpenQuery(s, s.rsData,
+            // Each list is written back to its row by ID.
+            indexes.add(t, {QStringLiteral("ID")});
+            OpenWalk(s, s.rsData,
                       QStringLiteral("Select ID, AltNO_1, AltNO_2, AltNO_3, AltNO_4, AltNO_5 From ") + t +
                           QStringLiteral(" Where AltNO_1 <> '' "));
             while (!s.rsData.eof()) {
@@ -61,7 +63,7 @@ void SplitAltNumberLists(RunState& s, PrepareState& p)
 void CleanFirstAltNumbers(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
+        if (!ReadCountList(s, p, QStringLiteral("PriceNew"), p.arrPriceListNo, p.lngPriceListCount))
             return;
         for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
             const QString t = TableName(QStringLiteral("PriceNew"), p.arrPriceListNo[i]);

@@ -23,7 +23,7 @@ const QString kStaging = QStringLiteral("PriceList");
 std::set<int> emptyListedChunks(RunState& s, PrepareState& p)
 {
     std::set<int> listed;
-    if (!ReadCountList(s, QStringLiteral("PriceList"), p.arrPriceListNo, p.lngPriceListCount))
+    if (!ReadCountList(s, p, QStringLiteral("PriceList"), p.arrPriceListNo, p.lngPriceListCount))
         return listed;
     for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
         Exec(s, QStringLiteral("Delete From ") + TableName(QStringLiteral("PriceList"), p.arrPriceListNo[i]));
@@ -51,21 +51,6 @@ void insertListRow(RunState& s, const QString& table, const PriceRow& r)
     const QString check = QStringLiteral("Select PartNO From ") + table + byKindAndPartNo(r.Kind, r.PartNO);
     WriteAndConfirm([&] { return Exec(s, insert); }, [&] { return HasRow(s, check); },
                     table + QStringLiteral(" ") + FullPartNo(trimBlanks(r.Kind), r.PartNO));
-}
-
-// Indexes of the file's own staging table for this run: its look-ups and deletes go
-// by part number and folded number.
-void indexStaging(RunState& s, bool create)
-{
-    if (s.priceList().engine() != db::Engine::EmbeddedSqlite)
-        return;
-    if (create) {
-        Exec(s, QStringLiteral("CREATE INDEX IF NOT EXISTS MorvaneStagingPartNO ON PriceList (PartNO)"));
-        Exec(s, QStringLiteral("CREATE INDEX IF NOT EXISTS MorvaneStagingFPartNew ON PriceList (FPartNew)"));
-    } else {
-        Exec(s, QStringLiteral("DROP INDEX IF EXISTS MorvaneStagingPartNO"));
-        Exec(s, QStringLiteral("DROP INDEX IF EXISTS MorvaneStagingFPartNew"));
-    }
 }
 
 void cleanRawTable(RunState& s, const QString& t, const QString& brand)
@@ -103,7 +88,7 @@ void stageRawTable(RunState& s, int n)
 {
     const QString t = TableName(QStringLiteral("PriceNew"), n);
     cleanRawTable(s, t, s.strBrandName);
-    OpenQuery(s, s.rsData, QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From ") + t);
+    OpenWalk(s, s.rsData, QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From ") + t);
     const qint64 total = s.rsData.recordCount();
     qint64 done = 0;
     const auto raw = [&](const QString& c) { return s.rsData.field(c).value(); };
@@ -152,68 +137,73 @@ QString byKindAndFolded(const QString& kind, const QString& folded)
     return QStringLiteral(" Where Kind = ") + sqlQuote(kind) + QStringLiteral(" And FPartNew = ") + sqlQuote(folded);
 }
 
+// Of the staged rows of one pair only those at the highest price stay.
+void keepTopPriceOfPair(RunState& s, PrepareState& p, const DupKey& key, qint64 pairs, qint64 done)
+{
+    const bool blankKind = trimBlanks(key.Kind).isEmpty();
+    ShowProgress(s, ProgressFormANoNumber(QStringLiteral("กำลังหา PartNO ซ้ำ  "), s.strBrandName, pairs, done),
+                 blankKind ? key.FPartNew : key.Kind + QStringLiteral("-") + key.FPartNew);
+    OpenQuery(s, s.rsCheck, QStringLiteral("Select Kind, FPartNew, Price From PriceList") +
+                                byKindAndFolded(key.Kind, key.FPartNew) + QStringLiteral(" Order By Price Desc"));
+    if (s.rsCheck.eof()) {
+        s.rsCheck.close();
+        return;
+    }
+    const db::Currency top = s.rsCheck.field(QStringLiteral("Price")).asCurrency();
+    s.rsCheck.moveNext();
+    p.arrDupRows.clear();
+    while (!s.rsCheck.eof()) {
+        p.arrDupRows.push_back({s.rsCheck.field(QStringLiteral("Kind")).asText(),
+                                s.rsCheck.field(QStringLiteral("FPartNew")).asText(),
+                                s.rsCheck.field(QStringLiteral("Price")).asCurrency()});
+        s.rsCheck.moveNext();
+    }
+    s.rsCheck.close();
+    p.lngDupRowMax = qint32(p.arrDupRows.size());
+    for (const DupRow& row : p.arrDupRows) {
+        if (trimBlanks(row.FPartNew).isEmpty() || row.Price == top)
+            continue;
+        Exec(s, QStringLiteral("Delete From PriceList") + byKindAndFolded(row.Kind, row.FPartNew) +
+                    QStringLiteral(" And Price = ") + row.Price.toString());
+    }
+}
+
 // Stage 3: of the staged rows of one kind and folded number only those at the
-// highest price stay.
+// highest price stay. The pairs are walked as the query gives them; the pairs of
+// one folded number are held until the walk has passed that number, since their
+// deletes reach only rows of that number, which the walk has then read.
 void removeLowerPricedDuplicates(RunState& s, PrepareState& p)
 {
-    OpenQuery(s, s.rsData, QStringLiteral("Select Distinct Kind, FPartNew From PriceList Order By FPartNew"));
+    OpenWalk(s, s.rsData, QStringLiteral("Select Distinct Kind, FPartNew From PriceList Order By FPartNew"));
     if (s.rsData.eof()) {
         s.rsData.close();
         return;
     }
-    p.arrDupKeys.clear();
-    while (!s.rsData.eof()) {
-        p.arrDupKeys.push_back({s.rsData.field(QStringLiteral("Kind")).asText(),
-                                s.rsData.field(QStringLiteral("FPartNew")).asText()});
-        s.rsData.moveNext();
-    }
-    s.rsData.close();
-    p.lngDupKeyCount = qint32(p.arrDupKeys.size());
-
-    const qint64 pairs = p.lngDupKeyCount;
-    for (qint32 i = 0; i < p.lngDupKeyCount; ++i) {
-        const DupKey key = p.arrDupKeys[i];
-        const bool blankKind = trimBlanks(key.Kind).isEmpty();
-        ShowProgress(s, ProgressFormANoNumber(QStringLiteral("กำลังหา PartNO ซ้ำ  "), s.strBrandName, pairs, i + 1),
-                     blankKind ? key.FPartNew : key.Kind + QStringLiteral("-") + key.FPartNew);
-        OpenQuery(s, s.rsCheck, QStringLiteral("Select Kind, FPartNew, Price From PriceList") +
-                                    byKindAndFolded(key.Kind, key.FPartNew) + QStringLiteral(" Order By Price Desc"));
-        if (s.rsCheck.eof()) {
-            s.rsCheck.close();
-            continue;
-        }
-        const db::Currency top = s.rsCheck.field(QStringLiteral("Price")).asCurrency();
-        s.rsCheck.moveNext();
-        p.arrDupRows.clear();
-        while (!s.rsCheck.eof()) {
-            p.arrDupRows.push_back({s.rsCheck.field(QStringLiteral("Kind")).asText(),
-                                    s.rsCheck.field(QStringLiteral("FPartNew")).asText(),
-                                    s.rsCheck.field(QStringLiteral("Price")).asCurrency()});
-            s.rsCheck.moveNext();
-        }
-        s.rsCheck.close();
-        p.lngDupRowMax = qint32(p.arrDupRows.size());
-        for (const DupRow& row : p.arrDupRows) {
-            if (trimBlanks(row.FPartNew).isEmpty() || row.Price == top)
-                continue;
-            Exec(s, QStringLiteral("Delete From PriceList") + byKindAndFolded(row.Kind, row.FPartNew) +
-                        QStringLiteral(" And Price = ") + row.Price.toString());
-        }
-    }
+    const qint64 pairs = s.rsData.recordCount();
+    p.lngDupKeyCount = qint32(pairs);
+    qint64 done = 0;
+    WalkByKey(
+        s.rsData, p.arrDupKeys,
+        [](const db::Recordset& rs) {
+            return DupKey{rs.field(QStringLiteral("Kind")).asText(), rs.field(QStringLiteral("FPartNew")).asText()};
+        },
+        [](const DupKey& a, const DupKey& b) { return a.FPartNew == b.FPartNew; },
+        [&](const std::vector<DupKey>& held) {
+            for (const DupKey& key : held)
+                keepTopPriceOfPair(s, p, key, pairs, ++done);
+        });
 }
 
 // Stage 4: every staged row moved, in part-number order, into its chunk table.
+// The rows are walked as the query gives them. A row's delete from the staging
+// table waits until the walk has passed its part number: it reaches every staged
+// row of that number, and each of them must have been moved first.
 void splitIntoChunks(RunState& s, PrepareState& p, const std::set<int>& listed)
 {
-    OpenQuery(s, s.rsData, QStringLiteral("Select ") + ListColumns(true) + QStringLiteral(" From PriceList Order By PartNO"));
+    OpenWalk(s, s.rsData, QStringLiteral("Select ") + ListColumns(true) + QStringLiteral(" From PriceList Order By PartNO"));
+    const qint64 total = s.rsData.eof() ? 0 : s.rsData.recordCount();
+    p.lngPriceRowCount = qint32(total);
     p.arrPriceRows.clear();
-    while (!s.rsData.eof()) {
-        p.arrPriceRows.push_back(ReadListRow(s.rsData, true));
-        s.rsData.moveNext();
-    }
-    s.rsData.close();
-    p.lngPriceRowCount = qint32(p.arrPriceRows.size());
-    const qint64 total = p.lngPriceRowCount;
 
     // A chunk that PriceList_Count does not list was not emptied and is not read by
     // the transfer: refuse before the first row moves.
@@ -224,13 +214,32 @@ void splitIntoChunks(RunState& s, PrepareState& p, const std::set<int>& listed)
                                    .arg(k));
     }
 
-    for (qint32 i = 0; i < p.lngPriceRowCount; ++i) {
-        const PriceRow& r = p.arrPriceRows[i];
-        ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแยกรายการสินค้า  ("), total, i + 1),
+    struct Delete {
+        QString partNo;  // the number it reaches
+        QString sql;
+    };
+    std::vector<Delete> waiting;
+    const auto runPassed = [&](const QString* current) {
+        std::erase_if(waiting, [&](const Delete& d) {
+            if (current && d.partNo >= *current)
+                return false;
+            Exec(s, d.sql);
+            return true;
+        });
+    };
+    qint64 position = 0;
+    while (!s.rsData.eof()) {
+        const PriceRow r = ReadListRow(s.rsData, true);
+        runPassed(&r.PartNO);
+        ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแยกรายการสินค้า  ("), total, position + 1),
                      ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
-        insertListRow(s, TableName(QStringLiteral("PriceList"), ChunkOfPosition(i)), r);
-        Exec(s, QStringLiteral("Delete From PriceList") + byKindAndPartNo(r.Kind, r.PartNO));
+        insertListRow(s, TableName(QStringLiteral("PriceList"), ChunkOfPosition(position)), r);
+        waiting.push_back({trimBlanks(r.PartNO), QStringLiteral("Delete From PriceList") + byKindAndPartNo(r.Kind, r.PartNO)});
+        ++position;
+        s.rsData.moveNext();
     }
+    s.rsData.close();
+    runPassed(nullptr);
 }
 
 }  // namespace
@@ -242,18 +251,20 @@ void ClearPriceListChunks(RunState& s, PrepareState& p)
 
 void BuildPriceListChunks(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
+    RunTool(s, [&](WorkIndexes& indexes) {
         ShowLabel(s, QStringLiteral("กำลังหา PartNO ซ้ำ"), false, true);
-        indexStaging(s, true);
         Exec(s, QStringLiteral("Delete From PriceList"));
+        // The staged rows are read back, deleted and grouped by part number and by
+        // folded number with kind.
+        indexes.add(kStaging, {QStringLiteral("PartNO"), QStringLiteral("Kind")});
+        indexes.add(kStaging, {QStringLiteral("FPartNew"), QStringLiteral("Kind")});
         const std::set<int> listed = emptyListedChunks(s, p);
-        if (ReadCountList(s, QStringLiteral("PriceNew"), p.arrNewTableNo, p.lngNewTableCount)) {
+        if (ReadCountList(s, p, QStringLiteral("PriceNew"), p.arrNewTableNo, p.lngNewTableCount)) {
             for (qint32 i = 0; i < p.lngNewTableCount; ++i)
                 stageRawTable(s, p.arrNewTableNo[i]);
         }
         removeLowerPricedDuplicates(s, p);
         splitIntoChunks(s, p, listed);
-        indexStaging(s, false);
     });
 }
 

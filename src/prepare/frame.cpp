@@ -1,5 +1,6 @@
 #include "prepare/prepare_internal.h"
 
+#include "db/connection.h"
 #include "db/db_error.h"
 #include "text/mdu_value.h"
 #include "text/part_numbers.h"
@@ -75,9 +76,60 @@ void OpenQuery(RunState& s, db::Recordset& rs, const QString& sql)
     rs.open(s.strSQL, s.priceList(), {}, db::OpenKeyset, db::LockOptimistic);
 }
 
+void OpenWalk(RunState& s, db::Recordset& rs, const QString& sql)
+{
+    s.strSQL = sql;
+    rs.openReadOnly(s.strSQL, s.priceList());
+}
+
+void WorkIndexes::add(const QString& table, const QStringList& columns)
+{
+    // The indexes are SQLite's; a file reached through another driver is left as it is.
+    if (s_.priceList().engine() != db::Engine::EmbeddedSqlite)
+        return;
+    const QString name = QStringLiteral("MorvaneWork_") + table + QStringLiteral("_") + columns.join(u'_');
+    if (made_.contains(name))
+        return;
+    db::Recordset rs;
+    // A table the file lacks is left to the tool's own statement on it to report.
+    rs.openReadOnly(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), s_.priceList(),
+                    {table});
+    const bool exists = !rs.eof();
+    rs.close();
+    if (!exists)
+        return;
+    // An index of the file's own that begins with these columns, or the table's
+    // integer key, already serves the look-ups.
+    rs.openReadOnly(QStringLiteral("SELECT il.name FROM pragma_index_list(?) il WHERE (SELECT group_concat(name, "
+                                   "',') FROM (SELECT name FROM pragma_index_info(il.name) ORDER BY seqno LIMIT ?)) = ?"),
+                    s_.priceList(), {table, columns.size(), columns.join(u',')});
+    bool served = !rs.eof();
+    rs.close();
+    if (!served && columns.size() == 1) {
+        rs.openReadOnly(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ? AND pk = 1 AND "
+                                       "upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?) WHERE "
+                                       "pk > 0) = 1"),
+                        s_.priceList(), {table, columns.first(), table});
+        served = !rs.eof();
+        rs.close();
+    }
+    if (served)
+        return;
+    s_.priceList().execute(QStringLiteral("CREATE INDEX \"") + name + QStringLiteral("\" ON ") + table +
+                           QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    made_ << name;
+}
+
+void WorkIndexes::dropAll()
+{
+    for (const QString& name : made_)
+        s_.priceList().execute(QStringLiteral("DROP INDEX \"") + name + QStringLiteral("\""));
+    made_.clear();
+}
+
 bool HasRow(RunState& s, const QString& sql)
 {
-    OpenQuery(s, s.rsCheck, sql);
+    OpenWalk(s, s.rsCheck, sql);
     const bool found = !s.rsCheck.eof();
     s.rsCheck.close();
     return found;
@@ -88,11 +140,14 @@ QString TableName(const QString& prefix, int number)
     return prefix + QStringLiteral("_") + QString::number(number);
 }
 
-bool ReadCountList(RunState& s, const QString& prefix, std::vector<qint16>& numbers, qint32& count)
+bool ReadCountList(RunState& s, PrepareState& p, const QString& prefix, std::vector<qint16>& numbers, qint32& count)
 {
     OpenQuery(s, s.rsData, QStringLiteral("Select Count From ") + prefix + QStringLiteral("_Count Order By Count"));
     if (s.rsData.eof()) {
         s.rsData.close();
+        const QString list = prefix + QStringLiteral("_Count");
+        if (!p.emptyCountLists.contains(list))
+            p.emptyCountLists << list;
         return false;
     }
     std::vector<qint16> read;
@@ -195,9 +250,11 @@ PriceRow ReadListRow(const db::Recordset& rs, bool withNewNumbers)
     return r;
 }
 
-QString ListRowValues(const PriceRow& r)
+QString ListRowValues(const PriceRow& r, bool withNewNumbers)
 {
-    QStringList v = {sqlQuote(r.Kind), sqlQuote(r.PartNO), sqlQuote(r.PartNew), sqlQuote(r.FPartNew)};
+    QStringList v = {sqlQuote(r.Kind), sqlQuote(r.PartNO)};
+    if (withNewNumbers)
+        v << sqlQuote(r.PartNew) << sqlQuote(r.FPartNew);
     for (int k = 0; k < 5; ++k)
         v << sqlQuote(r.AKind[k]) << sqlQuote(r.AltNO[k]);
     v << sqlQuote(r.EName) << sqlQuote(r.TName);

@@ -118,7 +118,7 @@ void FixKindCodesAllTables(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
         ShowLabel(s, QStringLiteral("กำลังแก้ไข Kind ของ ISUZU"), true, true);
-        if (!ReadCountList(s, kRaw, p.arrNewTableNo, p.lngNewTableCount))
+        if (!ReadCountList(s, p, kRaw, p.arrNewTableNo, p.lngNewTableCount))
             return;
         for (qint32 i = 0; i < p.lngNewTableCount; ++i)
             KindCodeFixes(s, TableName(kRaw, p.arrNewTableNo[i]));
@@ -128,7 +128,7 @@ void FixKindCodesAllTables(RunState& s, PrepareState& p)
 void RestoreBlankKinds(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
-        if (!ReadCountList(s, kRaw, p.arrNewTableNo, p.lngNewTableCount))
+        if (!ReadCountList(s, p, kRaw, p.arrNewTableNo, p.lngNewTableCount))
             return;
         for (qint32 i = 0; i < p.lngNewTableCount; ++i) {
             const int n = p.arrNewTableNo[i];
@@ -147,10 +147,10 @@ void RestoreBlankKinds(RunState& s, PrepareState& p)
 
 void RemoveShortPartNumbers(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
+    RunTool(s, [&](WorkIndexes& indexes) {
         const QString label = QStringLiteral("กำลัง PartNO ที่จำนวนเพียง 9 ตัวอักษร ของ ISUZU");
         ShowLabel(s, label, true, true);
-        if (!ReadCountList(s, kRaw, p.arrNewTableNo, p.lngNewTableCount))
+        if (!ReadCountList(s, p, kRaw, p.arrNewTableNo, p.lngNewTableCount))
             return;
         for (qint32 i = 0; i < p.lngNewTableCount; ++i) {
             const QString t = TableName(kRaw, p.arrNewTableNo[i]);
@@ -159,48 +159,56 @@ void RemoveShortPartNumbers(RunState& s, PrepareState& p)
                 NullFixTexts(s, t, {AltColumn(k), KindColumn(k)}, true);
             Exec(s, QStringLiteral("Delete From ") + t + QStringLiteral(" Where PartNO = '' "));
             KindCodeFixes(s, t);
+            indexes.add(t, {QStringLiteral("PartNO"), QStringLiteral("Kind")});
+            indexes.add(t, {QStringLiteral("ID")});
 
-            OpenQuery(s, s.rsData,
-                      QStringLiteral("Select ID, Kind, PartNO, AKind_1, AltNO_1, AKind_2, AltNO_2, AKind_3, AltNO_3, "
-                                     "AKind_4, AltNO_4, AKind_5, AltNO_5 From ") +
-                          t + QStringLiteral(" Order By Kind, PartNO"));
-            p.arrPriceRows.clear();
-            while (!s.rsData.eof()) {
+            // The rows are walked in kind and number order. What is decided for a row
+            // reaches only rows of its kind and number (or the row itself), so the rows
+            // of one kind and number are held until the walk has passed them all: every
+            // decision is taken on the values read.
+            OpenWalk(s, s.rsData,
+                     QStringLiteral("Select ID, Kind, PartNO, AKind_1, AltNO_1, AKind_2, AltNO_2, AKind_3, AltNO_3, "
+                                    "AKind_4, AltNO_4, AKind_5, AltNO_5 From ") +
+                         t + QStringLiteral(" Order By Kind, PartNO"));
+            const qint64 total = s.rsData.eof() ? 0 : s.rsData.recordCount();
+            p.lngPriceRowCount = qint32(total);
+            qint64 done = 0;
+            const auto readRow = [](const db::Recordset& rs) {
                 PriceRow r;
-                r.ID = s.rsData.field(QStringLiteral("ID")).asInt32();
-                r.Kind = s.rsData.field(QStringLiteral("Kind")).asText();
-                r.PartNO = s.rsData.field(QStringLiteral("PartNO")).asText();
+                r.ID = rs.field(QStringLiteral("ID")).asInt32();
+                r.Kind = rs.field(QStringLiteral("Kind")).asText();
+                r.PartNO = rs.field(QStringLiteral("PartNO")).asText();
                 for (int k = 1; k <= 5; ++k) {
-                    r.AKind[k - 1] = s.rsData.field(KindColumn(k)).asText();
-                    r.AltNO[k - 1] = s.rsData.field(AltColumn(k)).asText();
+                    r.AKind[k - 1] = rs.field(KindColumn(k)).asText();
+                    r.AltNO[k - 1] = rs.field(AltColumn(k)).asText();
                 }
-                p.arrPriceRows.push_back(std::move(r));
-                s.rsData.moveNext();
-            }
-            s.rsData.close();
-            p.lngPriceRowCount = qint32(p.arrPriceRows.size());
-
-            const qint64 total = p.lngPriceRowCount;
-            for (qint32 j = 0; j < p.lngPriceRowCount; ++j) {
-                const PriceRow& r = p.arrPriceRows[j];
-                ShowProgress(s, ProgressFormB(label + QStringLiteral(" ("), total, j + 1),
-                             FullPartNo(trimBlanks(r.Kind).isEmpty() ? QString() : r.Kind, r.PartNO));
-                if (isBlank(r.PartNO))
-                    continue;
-                if (r.PartNO.size() < 10) {
-                    Exec(s, QStringLiteral("Delete From ") + t + QStringLiteral(" Where Kind = ") + sqlQuote(r.Kind) +
-                                QStringLiteral(" And PartNO = ") + sqlQuote(r.PartNO) + QStringLiteral(" "));
-                    continue;
+                return r;
+            };
+            const auto sameKey = [](const PriceRow& a, const PriceRow& b) {
+                return a.Kind == b.Kind && a.PartNO == b.PartNO;
+            };
+            WalkByKey(s.rsData, p.arrPriceRows, readRow, sameKey, [&](const std::vector<PriceRow>& held) {
+                for (const PriceRow& r : held) {
+                    ShowProgress(s, ProgressFormB(label + QStringLiteral(" ("), total, ++done),
+                                 FullPartNo(trimBlanks(r.Kind).isEmpty() ? QString() : r.Kind, r.PartNO));
+                    if (isBlank(r.PartNO))
+                        continue;
+                    if (r.PartNO.size() < 10) {
+                        Exec(s, QStringLiteral("Delete From ") + t + QStringLiteral(" Where Kind = ") +
+                                    sqlQuote(r.Kind) + QStringLiteral(" And PartNO = ") + sqlQuote(r.PartNO) +
+                                    QStringLiteral(" "));
+                        continue;
+                    }
+                    for (int k = 1; k <= 5; ++k) {
+                        const QString& alt = r.AltNO[k - 1];
+                        // Only the row that holds the short number loses it.
+                        if (!isBlank(alt) && alt.size() < 10)
+                            Exec(s, QStringLiteral("Update ") + t + QStringLiteral(" Set ") + KindColumn(k) +
+                                        QStringLiteral(" = '', ") + AltColumn(k) + QStringLiteral(" = '' Where ID = ") +
+                                        QString::number(r.ID) + QStringLiteral(" "));
+                    }
                 }
-                for (int k = 1; k <= 5; ++k) {
-                    const QString& alt = r.AltNO[k - 1];
-                    // Only the row that holds the short number loses it.
-                    if (!isBlank(alt) && alt.size() < 10)
-                        Exec(s, QStringLiteral("Update ") + t + QStringLiteral(" Set ") + KindColumn(k) +
-                                    QStringLiteral(" = '', ") + AltColumn(k) + QStringLiteral(" = '' Where ID = ") +
-                                    QString::number(r.ID) + QStringLiteral(" "));
-                }
-            }
+            });
         }
     });
 }
@@ -210,7 +218,7 @@ void StripFordPartNumbers(RunState& s, PrepareState& p)
     RunTool(s, [&] {
         const QString label = QStringLiteral("กำลังแก้ไข PartNO (FORD)");
         ShowLabel(s, label, false, false);
-        if (!ReadCountList(s, kRaw, p.arrNewTableNo, p.lngNewTableCount))
+        if (!ReadCountList(s, p, kRaw, p.arrNewTableNo, p.lngNewTableCount))
             return;
         for (qint32 i = 0; i < p.lngNewTableCount; ++i) {
             const QString t = TableName(kRaw, p.arrNewTableNo[i]);
@@ -247,7 +255,7 @@ void FillHondaPartNew(RunState& s, PrepareState& p)
     RunTool(s, [&] {
         const QString label = QStringLiteral("กำลังแก้ไข PartNO (HONDA)");
         ShowLabel(s, label, false, false);
-        if (!ReadCountList(s, kRaw, p.arrNewTableNo, p.lngNewTableCount))
+        if (!ReadCountList(s, p, kRaw, p.arrNewTableNo, p.lngNewTableCount))
             return;
         for (qint32 i = 0; i < p.lngNewTableCount; ++i) {
             const QString t = TableName(kRaw, p.arrNewTableNo[i]);
@@ -297,7 +305,7 @@ void FillHondaPartNew(RunState& s, PrepareState& p)
 void TrimPriceNewKinds(RunState& s, PrepareState& p)
 {
     RunTool(s, [&] {
-        if (!ReadCountList(s, kRaw, p.arrPriceListNo, p.lngPriceListCount))
+        if (!ReadCountList(s, p, kRaw, p.arrPriceListNo, p.lngPriceListCount))
             return;
         for (qint32 i = 0; i < p.lngPriceListCount; ++i) {
             const int n = p.arrPriceListNo[i];

@@ -34,24 +34,21 @@ void nullFixListColumns(RunState& s, const QString& table)
     NullFixText(s, table, QStringLiteral("DisSale"));
 }
 
-// Reads a list query into the row array.
-void readRows(RunState& s, PrepareState& p, const QString& sql, bool withNewNumbers,
-              const QString& progressLabel = QString())
+// Walks the rows of a list query as it gives them, one at a time; answers how many
+// it selects.
+template <typename Each>
+qint64 walkListRows(RunState& s, const QString& sql, bool withNewNumbers, Each&& each)
 {
-    OpenQuery(s, s.rsData, sql);
-    const qint64 total = s.rsData.recordCount();
-    p.arrPriceRows.clear();
-    p.arrPriceRows.reserve(size_t(total));
+    OpenWalk(s, s.rsData, sql);
+    const qint64 total = s.rsData.eof() ? 0 : s.rsData.recordCount();
+    qint64 done = 0;
     while (!s.rsData.eof()) {
-        p.arrPriceRows.push_back(ReadListRow(s.rsData, withNewNumbers));
-        const PriceRow& r = p.arrPriceRows.back();
-        if (!progressLabel.isEmpty())
-            ShowProgress(s, ProgressFormB(progressLabel, total, qint64(p.arrPriceRows.size())),
-                         ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
+        const PriceRow r = ReadListRow(s.rsData, withNewNumbers);
+        each(r, ++done, total);
         s.rsData.moveNext();
     }
     s.rsData.close();
-    p.lngPriceRowCount = qint32(p.arrPriceRows.size());
+    return total;
 }
 
 QString priceTerms(const PriceRow& r)
@@ -69,38 +66,57 @@ const QString kPriceNewColumns = QStringLiteral(
 
 void MergeNewPricesToPriceNew(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
+    RunTool(s, [&](WorkIndexes& indexes) {
         nullFixListColumns(s, QStringLiteral("PriceList_New"));
-        readRows(s, p,
-                 QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From PriceList_New Order By PartNO"),
-                 false, QStringLiteral("กำลังดึงข้อมูลมาแก้  ("));
-        const qint64 total = p.lngPriceRowCount;
-        for (qint32 i = 0; i < p.lngPriceRowCount; ++i) {
-            const PriceRow& r = p.arrPriceRows[i];
-            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขราคา  ("), total, i + 1),
+        indexes.add(QStringLiteral("PriceNew_1"), {QStringLiteral("PartNO"), QStringLiteral("Kind")});
+        indexes.add(QStringLiteral("PriceList_New"), {QStringLiteral("PartNO"), QStringLiteral("Kind")});
+        const QString list =
+            QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From PriceList_New Order By PartNO");
+        // The list is read once for the reading line and walked again for the merge:
+        // the merge writes only PriceNew_1, so the second walk gives the same rows.
+        p.arrPriceRows.clear();
+        p.lngPriceRowCount = qint32(walkListRows(s, list, false, [&](const PriceRow& r, qint64 done, qint64 total) {
+            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังดึงข้อมูลมาแก้  ("), total, done),
+                         ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
+        }));
+        walkListRows(s, list, false, [&](const PriceRow& r, qint64 done, qint64 total) {
+            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขราคา  ("), total, done),
                          ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
             // A blank number would match the rows without one.
             if (isBlank(r.PartNO))
-                continue;
+                return;
             const QString kind = trimBlanks(r.Kind);
-            const QString key = kind.isEmpty()
-                                    ? QStringLiteral(" Where PartNO = ") + sqlQuote(trimBlanks(r.PartNO))
-                                    : QStringLiteral(" Where Kind = ") + sqlQuote(kind) +
-                                          QStringLiteral(" And PartNO = ") + sqlQuote(trimBlanks(r.PartNO));
+            const QString partNo = trimBlanks(r.PartNO);
+            const QString key = kind.isEmpty() ? QStringLiteral(" Where PartNO = ") + sqlQuote(partNo)
+                                               : QStringLiteral(" Where Kind = ") + sqlQuote(kind) +
+                                                     QStringLiteral(" And PartNO = ") + sqlQuote(partNo);
             const QString atPrices = QStringLiteral(" And Price = ") + r.Price.toString() + QStringLiteral(" And Sale = ") +
                                      r.Sale.toString();
             const QString atOtherPrices = QStringLiteral(" And (Price <> ") + r.Price.toString() +
                                           QStringLiteral(" Or Sale <> ") + r.Sale.toString() + QStringLiteral(")");
-            // The source of a copy is the list row as read.
-            const QString source = kind.isEmpty() ? QStringLiteral(" Where PartNO = ") + sqlQuote(r.PartNO)
-                                                  : QStringLiteral(" Where Kind = ") + sqlQuote(r.Kind) +
-                                                        QStringLiteral(" And PartNO = ") + sqlQuote(r.PartNO);
-            bool done = false;
-            for (int round = 0; round <= kReadBackRounds && !done; ++round) {
+            // The copy of a missing key is made from the list row as read. A row whose
+            // kind or number has blanks around it is copied from the values read with
+            // both trimmed, so that the check by the trimmed key finds the copy.
+            QString copy;
+            if (kind == r.Kind && partNo == r.PartNO) {
+                const QString source = kind.isEmpty() ? QStringLiteral(" Where PartNO = ") + sqlQuote(r.PartNO)
+                                                      : QStringLiteral(" Where Kind = ") + sqlQuote(r.Kind) +
+                                                            QStringLiteral(" And PartNO = ") + sqlQuote(r.PartNO);
+                copy = QStringLiteral("Insert Into PriceNew_1 (") + kPriceNewColumns + QStringLiteral(") Select ") +
+                       kPriceNewColumns + QStringLiteral(" From PriceList_New") + source;
+            } else {
+                PriceRow trimmed = r;
+                trimmed.Kind = kind;
+                trimmed.PartNO = partNo;
+                copy = QStringLiteral("Insert Into PriceNew_1 (") + kPriceNewColumns + QStringLiteral(") ") +
+                       ListRowValues(trimmed, false);
+            }
+            bool merged = false;
+            for (int round = 0; round <= kReadBackRounds && !merged; ++round) {
                 // Done once the key stands at the row's prices, and at no other.
                 if (HasRow(s, QStringLiteral("Select PartNO From PriceNew_1") + key + atPrices) &&
                     !HasRow(s, QStringLiteral("Select PartNO From PriceNew_1") + key + atOtherPrices)) {
-                    done = true;
+                    merged = true;
                     break;
                 }
                 if (round == kReadBackRounds)
@@ -108,72 +124,75 @@ void MergeNewPricesToPriceNew(RunState& s, PrepareState& p)
                 if (HasRow(s, QStringLiteral("Select PartNO From PriceNew_1") + key))
                     Exec(s, QStringLiteral("Update PriceNew_1 Set ") + priceTerms(r) + key);
                 else
-                    Exec(s, QStringLiteral("Insert Into PriceNew_1 (") + kPriceNewColumns + QStringLiteral(") Select ") +
-                                kPriceNewColumns + QStringLiteral(" From PriceList_New") + source);
+                    Exec(s, copy);
             }
-            if (!done)
-                throw PrepareError(QStringLiteral("PriceNew_1 does not take the prices of %1")
-                                       .arg(FullPartNo(kind, trimBlanks(r.PartNO))));
-        }
+            if (!merged)
+                throw PrepareError(
+                    QStringLiteral("PriceNew_1 does not take the prices of %1").arg(FullPartNo(kind, partNo)));
+        });
     });
 }
 
 void MergeNewPricesToChunks(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceList"), p.arrPriceListNo, p.lngPriceListCount))
+    RunTool(s, [&](WorkIndexes& indexes) {
+        if (!ReadCountList(s, p, QStringLiteral("PriceList"), p.arrPriceListNo, p.lngPriceListCount))
             return;
         int insertChunk = 0;
         for (qint16 n : p.arrPriceListNo)
             insertChunk = std::max<int>(insertChunk, n);
-        readRows(s, p,
-                 QStringLiteral("Select ") + ListColumns(true) + QStringLiteral(" From PriceList_New Order By PartNO"),
-                 true);
-        if (p.lngPriceRowCount == 0)
+        const QString list =
+            QStringLiteral("Select ") + ListColumns(true) + QStringLiteral(" From PriceList_New Order By PartNO");
+        // How many rows, before anything is made or written.
+        OpenWalk(s, s.rsData, list);
+        const bool empty = s.rsData.eof();
+        s.rsData.close();
+        p.arrPriceRows.clear();
+        p.lngPriceRowCount = 0;
+        if (empty)
             return;
         // The chunk that takes the rows no chunk holds must be there before anything is written.
         if (insertChunk <= 0)
             throw PrepareError(QStringLiteral("PriceList_Count lists no chunk table above 0 to add rows to"));
         const QString insertTable = TableName(QStringLiteral("PriceList"), insertChunk);
         HasRow(s, QStringLiteral("Select PartNO From ") + insertTable + QStringLiteral(" Where 0 = 1"));
+        for (qint32 c = 0; c < p.lngPriceListCount; ++c)
+            indexes.add(TableName(QStringLiteral("PriceList"), p.arrPriceListNo[c]),
+                        {QStringLiteral("FPartNew"), QStringLiteral("Kind")});
 
-        const qint64 total = p.lngPriceRowCount;
-        for (qint32 i = 0; i < p.lngPriceRowCount; ++i) {
-            const PriceRow& r = p.arrPriceRows[i];
-            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขราคา  ("), total, i + 1),
+        p.lngPriceRowCount = qint32(walkListRows(s, list, true, [&](const PriceRow& r, qint64 done, qint64 total) {
+            ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขราคา  ("), total, done),
                          ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
             // A blank folded number would match, and overwrite, unrelated rows.
             if (r.PartNO.isEmpty() || isBlank(r.FPartNew))
-                continue;
+                return;
             const QString kind = trimBlanks(r.Kind);
             const QString folded = trimBlanks(r.FPartNew);
             const QString key = kind.isEmpty() ? QStringLiteral(" Where FPartNew = ") + sqlQuote(folded)
                                                : QStringLiteral(" Where Kind = ") + sqlQuote(kind) +
                                                      QStringLiteral(" And FPartNew = ") + sqlQuote(folded);
-            bool found = false;
-            for (qint32 c = 0; c < p.lngPriceListCount && !found; ++c) {
+            for (qint32 c = 0; c < p.lngPriceListCount; ++c) {
                 const QString table = TableName(QStringLiteral("PriceList"), p.arrPriceListNo[c]);
                 if (HasRow(s, QStringLiteral("Select PartNO From ") + table + key)) {
                     Exec(s, QStringLiteral("Update ") + table + QStringLiteral(" Set ") + priceTerms(r) + key);
-                    found = true;
+                    return;
                 }
             }
-            if (!found) {
-                // Appended with the kind and folded number it is found by.
-                PriceRow added = r;
-                added.Kind = kind;
-                added.FPartNew = folded;
-                Exec(s, QStringLiteral("Insert Into ") + insertTable + QStringLiteral(" ") + ListRowValues(added));
-            }
-        }
+            // Appended with the kind and folded number it is found by.
+            PriceRow added = r;
+            added.Kind = kind;
+            added.FPartNew = folded;
+            Exec(s, QStringLiteral("Insert Into ") + insertTable + QStringLiteral(" ") + ListRowValues(added));
+        }));
     });
 }
 
 void MergeFordPriceLast(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
-        if (!ReadCountList(s, QStringLiteral("PriceLast"), p.arrLastTableNo, p.lngLastTableCount))
+    RunTool(s, [&](WorkIndexes& indexes) {
+        if (!ReadCountList(s, p, QStringLiteral("PriceLast"), p.arrLastTableNo, p.lngLastTableCount))
             return;
+        indexes.add(QStringLiteral("PriceNew_1"), {QStringLiteral("PartNO")});
         for (qint32 slot = 0; slot < p.lngLastTableCount; ++slot) {
             const QString t = TableName(QStringLiteral("PriceLast"), p.arrLastTableNo[slot]);
             nullFixListColumns(s, t);
@@ -181,8 +200,8 @@ void MergeFordPriceLast(RunState& s, PrepareState& p)
             for (const QString& m : ModelColumns())
                 Exec(s, QStringLiteral("Update ") + t + QStringLiteral(" Set ") + m + QStringLiteral(" = '' Where ") + m +
                             QStringLiteral(" = '-'"));
-            OpenQuery(s, s.rsData, QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From ") + t +
-                                       QStringLiteral(" Order By PartNO"));
+            OpenWalk(s, s.rsData, QStringLiteral("Select ") + ListColumns(false) + QStringLiteral(" From ") + t +
+                                      QStringLiteral(" Order By PartNO"));
             const qint64 total = s.rsData.recordCount();
             qint64 done = 0;
             while (!s.rsData.eof()) {

@@ -34,49 +34,63 @@ void giveName(RunState& s, const QString& partNo, const QString& name)
     throw PrepareError(QStringLiteral("PriceNew_1 does not take the name %1 for %2").arg(name, partNo));
 }
 
-// Reads PartNO and EName of a selection into the row array; false when it is empty.
-bool readNames(RunState& s, PrepareState& p, const QString& sql)
+// One element of the two name twins: PartNO and EName of a selected row. A row
+// without a number is kept as one with an empty number, which no name is given to.
+PriceRow readNameRow(const db::Recordset& rs)
 {
-    OpenQuery(s, s.rsData, sql);
+    PriceRow r;
+    const db::Field partNo = rs.field(QStringLiteral("PartNO"));
+    r.PartNO = partNo.isNull() ? QString() : partNo.asText();
+    r.EName = rs.field(QStringLiteral("EName")).asText();
+    return r;
+}
+
+// The reading line of the two twins, shown for every row of the selection; answers
+// how many rows it selects (0: the tool ends).
+qint64 readNames(RunState& s, PrepareState& p, const QString& sql)
+{
+    OpenWalk(s, s.rsData, sql);
     if (s.rsData.eof()) {
         s.rsData.close();
-        return false;
+        return 0;
     }
     const qint64 total = s.rsData.recordCount();
-    p.arrPriceRows.clear();
+    qint64 done = 0;
     while (!s.rsData.eof()) {
-        PriceRow r;
-        // A row without a number is kept as one with an empty number, which no name is given to.
-        const db::Field partNo = s.rsData.field(QStringLiteral("PartNO"));
-        r.PartNO = partNo.isNull() ? QString() : partNo.asText();
-        r.EName = s.rsData.field(QStringLiteral("EName")).asText();
-        p.arrPriceRows.push_back(r);
-        ShowProgress(s,
-                     ProgressFormB(QStringLiteral("กำลังเตรียมรายการ EName นำมาแก้ไข  ("), total,
-                                   qint64(p.arrPriceRows.size())),
+        const PriceRow r = readNameRow(s.rsData);
+        ShowProgress(s, ProgressFormB(QStringLiteral("กำลังเตรียมรายการ EName นำมาแก้ไข  ("), total, ++done),
                      r.PartNO + QStringLiteral(" - ") + r.EName);
         s.rsData.moveNext();
     }
     s.rsData.close();
-    p.lngPriceRowCount = qint32(p.arrPriceRows.size());
-    return true;
+    p.arrPriceRows.clear();
+    p.lngPriceRowCount = qint32(total);
+    return total;
 }
 
-// The correcting walk of the two name twins: each element's name, when it has one, is given.
+// The correcting walk of the two name twins over the same selection: each element's
+// name, when it has one, is given. A name reaches every row of its part number, so
+// the elements of one part number are held until the walk has passed them all and
+// each is judged on the values read.
 template <typename NameOf>
-void giveNames(RunState& s, PrepareState& p, NameOf nameOf)
+void giveNames(RunState& s, PrepareState& p, const QString& sql, qint64 total, NameOf nameOf)
 {
-    const qint64 total = p.lngPriceRowCount;
-    for (qint32 i = 0; i < p.lngPriceRowCount; ++i) {
-        const PriceRow& r = p.arrPriceRows[i];
-        ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขรายการ EName ("), total, i + 1), r.EName);
-        const QString trimmed = trimBlanks(r.EName);
-        if (isBlank(r.PartNO) || trimmed.isEmpty())
-            continue;
-        const std::optional<QString> name = nameOf(trimmed);
-        if (name && !name->isEmpty())
-            giveName(s, r.PartNO, *name);
-    }
+    qint64 done = 0;
+    OpenWalk(s, s.rsData, sql);
+    WalkByKey(
+        s.rsData, p.arrPriceRows, readNameRow,
+        [](const PriceRow& a, const PriceRow& b) { return a.PartNO == b.PartNO; },
+        [&](const std::vector<PriceRow>& held) {
+            for (const PriceRow& r : held) {
+                ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไขรายการ EName ("), total, ++done), r.EName);
+                const QString trimmed = trimBlanks(r.EName);
+                if (isBlank(r.PartNO) || trimmed.isEmpty())
+                    continue;
+                const std::optional<QString> name = nameOf(trimmed);
+                if (name && !name->isEmpty())
+                    giveName(s, r.PartNO, *name);
+            }
+        });
 }
 
 }  // namespace
@@ -117,50 +131,53 @@ void TidyPriceNewNames(RunState& s, PrepareState&)
 
 void ClearGarbledENames(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
+    RunTool(s, [&](WorkIndexes& indexes) {
         Exec(s, QStringLiteral("Update PriceNew_1 Set EName = '' Where EName Is Null "));
-        OpenQuery(s, s.rsData, QStringLiteral("Select ID, EName From PriceNew_1 Where EName <> '' Order By ID"));
+        indexes.add(QStringLiteral("PriceNew_1"), {QStringLiteral("ID")});
+        const QString selection = QStringLiteral("Select ID, EName From PriceNew_1 Where EName <> '' Order By ID");
+        OpenWalk(s, s.rsData, selection);
         if (!s.rsData.eof()) {
             const qint64 total = s.rsData.recordCount();
-            p.arrPriceRows.clear();
+            qint64 read = 0;
             while (!s.rsData.eof()) {
-                PriceRow r;
-                r.ID = s.rsData.field(QStringLiteral("ID")).asInt32();
-                r.EName = s.rsData.field(QStringLiteral("EName")).asText();
-                p.arrPriceRows.push_back(r);
-                ShowProgress(s,
-                             ProgressFormB(QStringLiteral("กำลังดึงข้อมูลมาแก้ไข ("), total,
-                                           qint64(p.arrPriceRows.size())),
-                             QString::number(r.ID) + QStringLiteral(" - ") + r.EName);
+                ShowProgress(s, ProgressFormB(QStringLiteral("กำลังดึงข้อมูลมาแก้ไข ("), total, ++read),
+                             QString::number(s.rsData.field(QStringLiteral("ID")).asInt32()) + QStringLiteral(" - ") +
+                                 s.rsData.field(QStringLiteral("EName")).asText());
                 s.rsData.moveNext();
             }
             s.rsData.close();
-            p.lngPriceRowCount = qint32(p.arrPriceRows.size());
+            p.arrPriceRows.clear();
+            p.lngPriceRowCount = qint32(total);
+            // Each row's own name is emptied by its ID, once the walk holds the row.
             qint64 counted = 0;
-            for (const PriceRow& r : p.arrPriceRows) {
-                if (r.ID <= 0 || isBlank(r.EName))
-                    continue;
-                ++counted;
-                ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไข ("), total, counted),
-                             QString::number(r.ID) + QStringLiteral(" - ") + r.EName);
-                if (r.EName.startsWith(QStringLiteral("เธ")))
-                    Exec(s, QStringLiteral("Update PriceNew_1 Set EName = '' Where ID = ") + QString::number(r.ID));
+            OpenWalk(s, s.rsData, selection);
+            while (!s.rsData.eof()) {
+                const qint32 id = s.rsData.field(QStringLiteral("ID")).asInt32();
+                const QString eName = s.rsData.field(QStringLiteral("EName")).asText();
+                if (id > 0 && !isBlank(eName)) {
+                    ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแก้ไข ("), total, ++counted),
+                                 QString::number(id) + QStringLiteral(" - ") + eName);
+                    if (eName.startsWith(QStringLiteral("เธ")))
+                        Exec(s, QStringLiteral("Update PriceNew_1 Set EName = '' Where ID = ") + QString::number(id));
+                }
+                s.rsData.moveNext();
             }
-        } else {
-            s.rsData.close();
         }
+        s.rsData.close();
         Exec(s, QStringLiteral("Update PriceNew_1 Set TName = EName "));
     });
 }
 
 void CopyPadENames(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
-        if (!readNames(s, p,
-                       QStringLiteral("Select PartNO, EName From PriceNew_O Where EName Like 'PAD%' "
-                                      "Order By PartNO, EName")))
+    RunTool(s, [&](WorkIndexes& indexes) {
+        const QString selection =
+            QStringLiteral("Select PartNO, EName From PriceNew_O Where EName Like 'PAD%' Order By PartNO, EName");
+        const qint64 total = readNames(s, p, selection);
+        if (total == 0)
             return;
-        giveNames(s, p, [](const QString& trimmed) -> std::optional<QString> {
+        indexes.add(QStringLiteral("PriceNew_1"), {QStringLiteral("PartNO")});
+        giveNames(s, p, selection, total, [](const QString& trimmed) -> std::optional<QString> {
             if (trimmed.startsWith(QStringLiteral("PAD"), Qt::CaseSensitive))
                 return trimmed;
             return std::nullopt;
@@ -170,10 +187,14 @@ void CopyPadENames(RunState& s, PrepareState& p)
 
 void StripStarFromENames(RunState& s, PrepareState& p)
 {
-    RunTool(s, [&] {
-        if (!readNames(s, p, QStringLiteral("Select PartNO, EName From PriceNew_1 Where EName <> '' Order By PartNO, EName")))
+    RunTool(s, [&](WorkIndexes& indexes) {
+        const QString selection =
+            QStringLiteral("Select PartNO, EName From PriceNew_1 Where EName <> '' Order By PartNO, EName");
+        const qint64 total = readNames(s, p, selection);
+        if (total == 0)
             return;
-        giveNames(s, p, [](const QString& trimmed) -> std::optional<QString> {
+        indexes.add(QStringLiteral("PriceNew_1"), {QStringLiteral("PartNO")});
+        giveNames(s, p, selection, total, [](const QString& trimmed) -> std::optional<QString> {
             if (!trimmed.endsWith(u'*'))
                 return std::nullopt;
             // A lone "*" gives no name.

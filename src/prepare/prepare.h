@@ -15,6 +15,7 @@
 #include "db/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <vector>
@@ -59,6 +60,9 @@ struct PrepareState {
     qint32 lngDupKeyCount = 0;
     std::vector<DupRow> arrDupRows;
     qint32 lngDupRowMax = 0;
+    // The count lists a tool found without a row ("PriceNew_Count", ...), in the
+    // order met: the tool did none of the work those lists would have named.
+    QStringList emptyCountLists;
 };
 
 // ---- Part-number layouts and the brand rule ------------------------------------

@@ -287,13 +287,25 @@ bool confirmed(const Command& c, const QString& file)
     return in.readLine().trimmed() == u"yes";
 }
 
+// What a user is told when the price-list file typed is not there: message B of
+// the window, naming the path typed.
+QString priceListPathNotFound(const QString& file)
+{
+    return QStringLiteral("ที่จัดเก็บข้อมูล  ") + file + QStringLiteral("  หาไม่พบ");
+}
+
 int runPreparation(RunState& s, const Command& c, const QString& file)
 {
     // One tool or transfer at a time on a file.
-    QLockFile lock(QFileInfo(file).canonicalFilePath() + QStringLiteral(".lock"));
+    const QString lockPath = QFileInfo(file).canonicalFilePath() + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        err() << "Another command or a transfer is working on " << file << ". Nothing was changed.\n";
+        if (lock.error() == QLockFile::LockFailedError)
+            err() << "Another command or a transfer is working on " << file << ". Nothing was changed.\n";
+        else
+            err() << "The lock file " << lockPath << " cannot be created (is the folder read-only?). Nothing was "
+                  << "changed.\n";
         return kStopped;
     }
     if (c.readsShop && !openShop(s, QLatin1String(c.name)))
@@ -314,6 +326,8 @@ int runPreparation(RunState& s, const Command& c, const QString& file)
     }
     lines.finish();
     s.ui = nullptr;
+    for (const QString& list : p.emptyCountLists)
+        out() << list << " has no row: it lists no table, so nothing was done on the tables it would name.\n";
     out() << "Done: " << c.name << "\n";
     return kDone;
 }
@@ -368,6 +382,8 @@ int main(int argc, char* argv[])
     const QStringList args = parser.positionalArguments();
     const Command* command = args.size() == 1 ? findCommand(args.first()) : nullptr;
     if (!command) {
+        if (args.size() == 1)
+            err() << "Unknown command: " << args.first() << "\n" << commandList();
         err() << usage;
         return kUsage;
     }
@@ -385,14 +401,14 @@ int main(int argc, char* argv[])
         err() << messages::priceListNotSet(brand) << "\n";
         return kUsage;
     }
+    if (preparation && !isNormalFile(file)) {
+        err() << priceListPathNotFound(file) << "\n";
+        return kStopped;
+    }
     // A destructive preparation command is confirmed before anything is opened.
     if (preparation && command->destructive && !parser.isSet(yes) && !confirmed(*command, file)) {
         err() << command->name << " was not confirmed (give --yes). Nothing was changed.\n";
         return kUsage;
-    }
-    if (preparation && !isNormalFile(file)) {
-        err() << messages::priceListNotFound(brand) << "\n";
-        return kStopped;
     }
 
     RunState s;

@@ -13,6 +13,7 @@
 
 #include "core/staging.h"
 
+#include "db/connection.h"
 #include "identity/identity.h"
 #include "text/errors.h"
 #include "text/mdu_value.h"
@@ -117,7 +118,7 @@ public:
         if (numberKey().isEmpty())
             return;
         bool found = refreshMatches(lookupCondition());
-        if (t_.findKeyRetry && s_.intTryFoldedNo == 1) {
+        if (retriesByFindKey() && s_.intTryFoldedNo == 1) {
             // Parts stored under the number without its blanks, "/" and "-" are
             // refreshed too, and such a part is not staged again: the check and
             // the report find it by the same second look-up.
@@ -131,6 +132,17 @@ public:
 
 private:
     bool brandCodeScheme() const { return t_.brandCodeDigits != 0; }
+
+    // The routine's own second look-up, or that of the tag's routine when the
+    // default routine serves its rows (the pass over PriceListAll): a part the
+    // chunk pass found by its find key is found so again, not added twice.
+    bool retriesByFindKey() const
+    {
+        if (t_.findKeyRetry)
+            return true;
+        const VersionTraits* version = s_.version();
+        return t_.routine == UpdateRoutine::Default && version && traitsOf(version->update).findKeyRetry;
+    }
 
     QString brandCode(qint32 brandId) const { return t_.brandCodeDigits == 3 ? Pad3(brandId) : Pad2(brandId); }
 
@@ -348,8 +360,11 @@ private:
             return;
         }
         case NameColumns::NameIds:
+            // The find key goes with the name: the name ID is looked up by it, so a
+            // renamed part keeps the ID it draws here, and the shop's search finds it.
             sets.add(english ? QStringLiteral("ENameID") : QStringLiteral("TNameID"), nameId(english));
             sets.add(english ? QStringLiteral("ChrEName") : QStringLiteral("ChrTName"), IndexLetter(name));
+            sets.add(english ? QStringLiteral("FEName") : QStringLiteral("FTName"), MakeFindKey(name));
             return;
         }
     }
@@ -460,8 +475,9 @@ private:
         if (!v_.sale.isZero() && companions.dropUndiscountedSales)
             exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ? And Discount = 0 And Price > 0"),
                  {row.partId});
+        // A count the driver does not know is read back like a row written.
         const bool priced = !v_.price.isZero() || !v_.sale.isZero();
-        return priced && partRows > 0;
+        return priced && partRows != 0;
     }
 
     // The row goes to PriceList, number before kind, the texts as passed.
@@ -481,7 +497,8 @@ private:
         const qint64 added = exec(QStringLiteral("Insert Into PriceList Values( ") + marks.join(QStringLiteral(", ")) +
                                       QStringLiteral(" )"),
                                   values);
-        if (added != 1)
+        // A count the driver does not know leaves the judgement to the read-back.
+        if (added != 1 && added != db::kRowCountUnknown)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
 
         QString sql = QStringLiteral("Select PartNO From PriceList Where ") + StagingFilterColumn(s_, "BrandID") +

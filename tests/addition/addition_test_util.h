@@ -24,10 +24,22 @@ public:
     QStringList progressTexts;
     QStringList itemTexts;
     int eventsLetThrough = 0;
+    // Times events were let through while a transaction was open on the shop connection.
+    int eventsInTransaction = 0;
+    const RunState* state = nullptr;
+    // Set: the shop connection answers no row counts from the first row on.
+    bool rowCountsUnknown = false;
 
     void setProgressText(const QString& text) override { progressTexts << text; }
     void setItemText(const QString& text) override { itemTexts << text; }
-    void letEventsThrough() override { ++eventsLetThrough; }
+    void letEventsThrough() override
+    {
+        ++eventsLetThrough;
+        if (state && state->cnADO2 && state->cnADO2->inTransaction())
+            ++eventsInTransaction;
+        if (state && state->cnADO2)
+            state->cnADO2->setRowCountsUnknown(rowCountsUnknown);
+    }
 };
 
 // One staged row of PriceList, in the values the update step stages.
@@ -87,6 +99,7 @@ public:
         path = dir_.file(QStringLiteral("Zentavo.accdb"));
         layouts::createShop(path, tag, 7);
         setRunState(s, ui, path, tag, optAccess);
+        ui.state = &s;
     }
 
     void stage(const Staged& row) { insertRows(path, QStringLiteral("PriceList"), {row.row()}); }

@@ -203,12 +203,15 @@ TEST(BrandCodeAcceptance, ShopWithAPartnerBrandStoredPartsAndNames)
                             {503, QStringLiteral("NW2"), 350, 300.5},
                             {504, QStringLiteral("ZZ9"), 15, 12.25}}));
 
-            // Groups. First turn: 501 with 300 and 502 (the new part has no partners yet,
-            // and 300's old rows go). Second: 300 with 503 and its partners 501 and 502.
-            // Third: the lone row. 301 keeps its own row.
-            EXPECT_EQ(shop.all(shop.altG(), QStringLiteral("PartID, AltID")),
-                      Rows({{300, 501}, {300, 502}, {300, 503}, {301, 300}, {501, 300}, {501, 502}, {501, 503},
-                            {502, 300}, {502, 501}, {502, 503}, {503, 300}, {503, 501}, {503, 502}, {504, 0}}));
+            // Groups. First turn: 501 with 300, 502 and 300's partner 301. Second: 300
+            // with 503 and its partners 301, 501 and 502. Third: the lone row.
+            Rows groups;
+            for (qint32 m : {300, 301, 501, 502, 503})
+                for (qint32 n : {300, 301, 501, 502, 503})
+                    if (m != n)
+                        groups << Row{m, n};
+            groups << Row{504, 0};
+            EXPECT_EQ(shop.all(shop.altG(), QStringLiteral("PartID, AltID")), groups);
 
             if (p68) {
                 EXPECT_EQ(shop.all(QStringLiteral("Pta_BarCode")),

@@ -270,12 +270,12 @@ TEST(BrandCodeAddition, StoredNumbers)
             EXPECT_EQ(shop.staged(), 0);
         }
         {
-            SCOPED_TRACE("main stored with partners, no replacement: the lone row all the same");
+            SCOPED_TRACE("main stored with partners, its only replacement its own key: the lone row all the same");
             Shop shop(tag);
             shop.storePart(50, QStringLiteral("AB123X"));
             insertRows(shop.path, shop.altG(), {{50, 60}, {60, 50}});
             Staged r = filter();
-            r.alts[0] = {};
+            r.alts[0] = {QStringLiteral("X"), QStringLiteral("AB 12-3")};
             shop.stage(r);
             shop.run();
             expectRows(shop.groupPairs(), {{50, 0}, {50, 60}, {60, 50}}, "group");
@@ -372,8 +372,8 @@ TEST(BrandCodeAddition, ReplacementNumbersTakenUp)
         r.alts[0] = {QStringLiteral("Y"), QStringLiteral("   ")};       // blank number with a kind
         r.alts[1] = {QStringLiteral("Z"), QStringLiteral("-/ ")};       // separators only
         r.alts[2] = {QStringLiteral("X"), QStringLiteral("AB 12-3")};   // the part's own key
-        r.alts[3] = {QStringLiteral("Y"), QStringLiteral("AB12/3")};    // the same number, another kind
-        r.alts[4] = {QStringLiteral("Y"), QStringLiteral("AB-123")};    // that replacement again
+        r.alts[3] = {QStringLiteral("Y"), QStringLiteral("AB-12/3")};   // the same number, another kind
+        r.alts[4] = {QStringLiteral("Y"), QStringLiteral("AB-12/3")};   // that replacement again
         shop.stage(r);
         shop.run();
         expectRows(shop.rows(shop.pta()),
@@ -388,31 +388,69 @@ TEST(BrandCodeAddition, ReplacementNumbersTakenUp)
     }
 }
 
-// The delete of a staged row: a blank kind removes only the blank-kind rows of the
-// number; a delete that removes nothing stops the transfer in that row.
+// A staged number that folds to nothing names no part, whatever its kind: its row
+// is removed and nothing is added, its replacement numbers neither.
+TEST(BrandCodeAddition, AStagedNumberThatFoldsToNothingAddsNothing)
+{
+    const std::pair<const char*, const char*> numbers[] = {{"", ""}, {"", "/ -"}, {"X", "*-"}};
+    for (const QString& tag : {kP66, kP68}) {
+        for (const bool viaOdbc : {false, true}) {
+            for (const auto& [kind, number] : numbers) {
+                SCOPED_TRACE((tag + (viaOdbc ? QStringLiteral(" via ODBC, ") : QStringLiteral(", ")) +
+                              QLatin1String(kind) + QLatin1Char('|') + QLatin1String(number))
+                                 .toStdString());
+                Shop shop(tag, viaOdbc);
+                Staged r = filter();
+                r.kind = QString::fromUtf8(kind);
+                r.partNo = QString::fromUtf8(number);
+                shop.stage(r);
+                shop.run();
+                EXPECT_EQ(shop.staged(), 0);
+                EXPECT_TRUE(shop.rows(shop.pta()).isEmpty());
+                EXPECT_TRUE(shop.rows(shop.alt()).isEmpty());
+                EXPECT_TRUE(shop.groupPairs().isEmpty());
+                EXPECT_EQ(shop.counter(QStringLiteral("PartID")), 100);
+                EXPECT_EQ(shop.counter(QStringLiteral("ENameID")), 20);
+                EXPECT_FALSE(shop.s.cnADO2->inTransaction());
+            }
+        }
+    }
+}
+
+// The delete of a staged row removes only the rows of its kind of the number (a
+// blank kind only the blank-kind rows); a delete that removes nothing stops the
+// transfer in that row.
 TEST(BrandCodeAddition, StagedRowDelete)
 {
+    // The kinds staged for one number, in this order, and the keys then stored.
+    const std::vector<std::pair<QStringList, QStringList>> orders = {
+        {{QString(), QStringLiteral("K")}, {QStringLiteral("AB123"), QStringLiteral("AB123-K")}},
+        {{QStringLiteral("K"), QString()}, {QStringLiteral("AB123"), QStringLiteral("AB123-K")}},
+        {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("AB123-A"), QStringLiteral("AB123-B")}},
+    };
     for (const QString& tag : {kP66, kP68}) {
         SCOPED_TRACE(tag.toStdString());
-        {
-            Shop shop(tag);
-            Staged blank = filter();
-            blank.kind = QString();
-            blank.alts[0] = {};
-            Staged kinded = blank;
-            kinded.kind = QStringLiteral("K");
-            shop.stage(blank);
-            shop.stage(kinded);
-            shop.run();
-            // The blank-kind row comes first, so its delete meets the other row.
-            ASSERT_EQ(shop.ui.itemTexts.size(), 2);
-            EXPECT_TRUE(shop.ui.itemTexts[0].startsWith(QStringLiteral("AB123 - ")));
-            QStringList keys;
-            for (const Row& row : queryRows(shop.path, QStringLiteral("Select PartNO From %1 Order By PartID").arg(shop.pta())))
-                keys << row[0].toString();
-            keys.sort();
-            EXPECT_EQ(keys, QStringList({QStringLiteral("AB123"), QStringLiteral("AB123-K")}));
-            EXPECT_EQ(shop.staged(), 0);
+        for (const auto& [kinds, expected] : orders) {
+            for (const bool viaOdbc : {false, true}) {
+                SCOPED_TRACE((kinds.join(u'|') + (viaOdbc ? QStringLiteral(" via ODBC") : QString())).toStdString());
+                Shop shop(tag, viaOdbc);
+                for (const QString& kind : kinds) {
+                    Staged r = filter();
+                    r.kind = kind;
+                    r.alts[0] = {};
+                    shop.stage(r);
+                }
+                shop.run();
+                // Each row gets its own turn: the delete of the first meets the other row.
+                ASSERT_EQ(shop.ui.itemTexts.size(), 2);
+                QStringList keys;
+                for (const Row& row :
+                     queryRows(shop.path, QStringLiteral("Select PartNO From %1 Order By PartID").arg(shop.pta())))
+                    keys << row[0].toString();
+                keys.sort();
+                EXPECT_EQ(keys, expected);
+                EXPECT_EQ(shop.staged(), 0);
+            }
         }
         {
             SCOPED_TRACE("a staged number with a blank behind it");

@@ -82,6 +82,10 @@ const LookupCase kLookups[] = {
     {"FoldedReplacementUnderOtherKindFound", "P.64 (Bar)", {{50, "B", "R1"}}, "A", "K1", {{"C", "R-1"}}, 1,
      {{50, 101}, {101, 50}}},
     {"FoldedReplacementEqualToPartAfterFolding", "P.45 (Bar)", {}, "A", "AB-1", {{"A", "AB 1"}}, 1, {{101, 0}}},
+    // Only a replacement written as the part's own number is skipped: one that differs
+    // in separators alone is looked up, and finds the number stored under its kind.
+    {"FoldedReplacementDifferingInSeparatorsLookedUp", "P.48 (Bar)", {{50, "B", "AB1"}}, "A", "AB-1", {{"B", "AB1"}},
+     1, {{50, 101}, {101, 50}}},
     {"FoldedTwoReplacementsFoldingAlike", "P.48 (Bar)", {}, "A", "K1", {{"B", "R-1"}, {"C", "R 1"}}, 2,
      {{101, 102}, {102, 101}}},
     {"FoldedEmptyReplacementSkipped", "P.49 (Bar)", {{60, "", ""}}, "A", "K1", {{"B", "-/ "}}, 1, {{101, 0}}},

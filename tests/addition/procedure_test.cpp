@@ -49,16 +49,23 @@ QStringList partNumbers(const AdditionShop& shop)
 
 }  // namespace
 
+// In whichever slot the replacement number stands, the earlier ones blank.
 TEST(AdditionProcedure, AStoredPartGetsNoRowsAndAnchorsTheGroupOfItsNewReplacementNumber)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    storePart(shop, 5, QStringLiteral("K"), QStringLiteral("P-1"));
-    setCounter(shop, 10);
-    shop.stage(withAlt(part(QStringLiteral("K"), QStringLiteral("P-1")), 1, QStringLiteral("K"), QStringLiteral("P-2")));
-    AddNewPartsByVersion(shop.s, 1);
-    EXPECT_EQ(partNumbers(shop), QStringList({QStringLiteral("5, 'K', 'P-1'"), QStringLiteral("11, 'K', 'P-2'")}));
-    EXPECT_EQ(shop.groupRows(), QStringList({QStringLiteral("5, 11"), QStringLiteral("11, 5")}));
-    EXPECT_EQ(shop.stagedRows(), QStringList());
+    for (bool optAccess : {true, false}) {
+        for (int slot : {1, 3}) {
+            SCOPED_TRACE(std::string(optAccess ? "file, slot " : "SQL option, slot ") + std::to_string(slot));
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            storePart(shop, 5, QStringLiteral("K"), QStringLiteral("P-1"));
+            setCounter(shop, 10);
+            shop.stage(withAlt(part(QStringLiteral("K"), QStringLiteral("P-1")), slot, QStringLiteral("K"),
+                               QStringLiteral("P-2")));
+            AddNewPartsByVersion(shop.s, 1);
+            EXPECT_EQ(partNumbers(shop), QStringList({QStringLiteral("5, 'K', 'P-1'"), QStringLiteral("11, 'K', 'P-2'")}));
+            EXPECT_EQ(shop.groupRows(), QStringList({QStringLiteral("5, 11"), QStringLiteral("11, 5")}));
+            EXPECT_EQ(shop.stagedRows(), QStringList());
+        }
+    }
 }
 
 TEST(AdditionProcedure, AStoredPartWithoutReplacementsGetsTheLonePartRowBesideItsGroupRows)
@@ -186,31 +193,82 @@ TEST(AdditionProcedure, ABlankThaiNameIsTakenFromTheEnglishName)
     EXPECT_EQ(shop.ui.itemTexts, QStringList(QStringLiteral("P-1 - เกียร์   ")));
 }
 
-// A staged row with a blank kind is removed with the blank-kind rows of its
-// number only; a row of the same number with a kind is still added.
-TEST(AdditionProcedure, TheDeleteOfABlankKindRowLeavesRowsOfOtherKinds)
+// A staged row is removed with the rows of its own kind of its number only (a
+// blank kind with the blank-kind rows), so every kind of one number gets its turn,
+// whichever is taken first.
+TEST(AdditionProcedure, TheDeleteOfAStagedRowLeavesTheOtherKindsOfItsNumber)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    shop.stage(part(QString(), QStringLiteral("P-1")));
-    shop.stage(part(QStringLiteral("B"), QStringLiteral("P-1")));
-    shop.stage(part(QString(), QStringLiteral("P-1")));  // the same row staged twice goes with the first
-    AddNewPartsByVersion(shop.s, 1);
-    EXPECT_EQ(shop.stagedRows(), QStringList());
-    // Whichever came first, the number with kind B is stored.
-    EXPECT_EQ(queryValue(shop.path, QStringLiteral("SELECT Count(*) FROM Pta7 WHERE Kind = 'B' AND PartNO = 'P-1'")).toInt(), 1);
+    struct Case {
+        QStringList staged;  // the kinds staged for P-1, in this order
+        QStringList stored;  // the kinds of P-1 stored afterwards
+    };
+    const std::vector<Case> cases = {
+        // The same row staged twice goes with the first.
+        {{QString(), QStringLiteral("B"), QString()}, {QString(), QStringLiteral("B")}},
+        // The blank kind's turn finds the number stored under B.
+        {{QStringLiteral("B"), QString()}, {QStringLiteral("B")}},
+        {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("A"), QStringLiteral("B")}},
+        {{QStringLiteral("B"), QStringLiteral("A")}, {QStringLiteral("A"), QStringLiteral("B")}},
+    };
+    for (bool optAccess : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::fromLatin1(optAccess ? "file, " : "SQL option, ") + c.staged.join(u'|')).toStdString());
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            for (const QString& kind : c.staged)
+                shop.stage(part(kind, QStringLiteral("P-1")));
+            AddNewPartsByVersion(shop.s, 1);
+            EXPECT_EQ(shop.stagedRows(), QStringList());
+            EXPECT_EQ(shop.ui.progressTexts.size(), 2);  // one turn for each kind
+            QStringList stored;
+            for (const Row& r : queryRows(shop.path, QStringLiteral("SELECT Kind FROM Pta7 ORDER BY Kind")))
+                stored << r.value(0).toString();
+            EXPECT_EQ(stored, c.stored);
+        }
+    }
 }
 
 // A staged row the delete cannot match would come back for ever; the row fails
 // instead and the transfer stops.
 TEST(AdditionProcedure, AStagedRowThatTheDeleteCannotRemoveFailsTheRow)
 {
-    AdditionShop shop(QStringLiteral("V.31"));
-    Staged r = part(QStringLiteral("K"), QStringLiteral("P-1 "));
-    shop.stage(r);
-    EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
-    shop.abandon();
-    EXPECT_EQ(partNumbers(shop), QStringList());
-    EXPECT_EQ(shop.stagedRows(), QStringList(QStringLiteral("7 K-P-1 ")));
+    for (bool counted : {true, false}) {
+        for (bool optAccess : {true, false}) {
+            SCOPED_TRACE(std::string(optAccess ? "file" : "SQL option") + (counted ? "" : ", no row counts"));
+            AdditionShop shop(QStringLiteral("V.31"), optAccess);
+            shop.ui.rowCountsUnknown = !counted;
+            Staged r = part(QStringLiteral("K"), QStringLiteral("P-1 "));
+            shop.stage(r);
+            EXPECT_THROW(AddNewPartsByVersion(shop.s, 1), morvane::Error);
+            shop.abandon();
+            // Without a count the delete's read-back cannot see the row either: the
+            // row's turn commits, and the row coming back a second time ends the step.
+            EXPECT_EQ(partNumbers(shop), counted ? QStringList() : QStringList(QStringLiteral("1, 'K', 'P-1'")));
+            EXPECT_EQ(shop.stagedRows(), QStringList(QStringLiteral("7 K-P-1 ")));
+        }
+    }
+}
+
+// The shop connection is renewed on entry from the transfer's inputs, whatever the
+// connection found there is open on (here another shop file, as a step before might
+// have left it): the rows go into the transfer's shop.
+TEST(AdditionProcedure, RenewsTheShopConnectionOnEntry)
+{
+    for (bool optAccess : {true, false}) {
+        SCOPED_TRACE(optAccess ? "file" : "SQL option");
+        AdditionShop shop(QStringLiteral("V.31"), optAccess);
+        AdditionShop other(QStringLiteral("V.31"), optAccess);
+        shop.stage(part(QStringLiteral("K"), QStringLiteral("P-1")));
+        other.stage(part(QStringLiteral("K"), QStringLiteral("X-9")));
+        shop.s.shop().setConnectionString(optAccess ? accessConnectionString(other.path)
+                                                    : sqlServerConnectionString(other.path));
+        shop.s.shop().open();
+        AddNewPartsByVersion(shop.s, 1);
+        EXPECT_EQ(partNumbers(shop), QStringList(QStringLiteral("1, 'K', 'P-1'")));
+        EXPECT_EQ(partNumbers(other), QStringList());
+        EXPECT_EQ(other.stagedRows(), QStringList(QStringLiteral("7 K-X-9")));
+        ASSERT_TRUE(shop.s.cnADO2);
+        EXPECT_TRUE(shop.s.cnADO2->isOpen());
+    }
 }
 
 TEST(AdditionProcedure, ProgressCountsTheRowsDownOncePerStagedRow)
@@ -227,6 +285,8 @@ TEST(AdditionProcedure, ProgressCountsTheRowsDownOncePerStagedRow)
     EXPECT_EQ(shop.ui.itemTexts, QStringList({QStringLiteral("K-A-1 - ชื่อ   "), QStringLiteral("K-B-2 - ชื่อ   "),
                                               QStringLiteral("K-C-3 - ชื่อ   "), QStringLiteral("K-D-4 - ชื่อ   ")}));
     EXPECT_EQ(shop.ui.eventsLetThrough, 4);
+    // Each row's transaction begins after the events and is committed before the next.
+    EXPECT_EQ(shop.ui.eventsInTransaction, 0);
     EXPECT_EQ(partNumbers(shop).size(), 4);
 }
 

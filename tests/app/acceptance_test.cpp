@@ -381,9 +381,10 @@ void expectTransferred(const Shop& t)
         EXPECT_EQ(t.column(QStringLiteral("DisPrice")).first(), QStringLiteral("1|DP250"));
     }
 
-    // Number rows and groups. C-300's group {4, 5, 3} replaces R300's rows; the row
-    // 2-3 of the old group stays; C301's own staged row finds it stored: a lone row.
-    const QStringList groups{"2|3", "3|4", "3|5", "4|3", "4|5", "5|0", "5|3", "5|4", "6|0", "7|0"};
+    // Number rows and groups. C-300's group {4, 5, 3} takes in R300's partner 2, so
+    // the old group {2, 3} is kept whole; C301's own staged row finds it stored: a lone row.
+    const QStringList groups{"2|3", "2|4", "2|5", "3|2", "3|4", "3|5", "4|2", "4|3",
+                             "4|5", "5|0", "5|2", "5|3", "5|4", "6|0", "7|0"};
     if (code) {
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, AltNO, APrice, ASale From %1 Order By AltID").arg(t.alt())),
                   (QStringList{"1|A100-1|250|250", "2|B200-1|95.35|90.15", "3|R300-2|300|280", "4|C300-1|300|280",
@@ -452,15 +453,14 @@ TEST(Acceptance, EveryTagCarriesTheListAndASecondClickChangesNothing)
         EXPECT_EQ(win.gridRow(1), QStringList(7));  // nothing still differs
         EXPECT_EQ(win.control<QLineEdit>("txtQTY")->text(), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 
-        // Under the brand-code tags a name whose find key no row of the brand carries
-        // draws a new name ID on every run. Under "P.45 (Bar)" a new row carries no
-        // find texts and no Price1/Sale1, so a later run's update fills them in where
-        // the second pass did not already: C301 (no list row of its own) and Z900
-        // (priced 0, never judged). Everything else stays as it is.
+        // Under the brand-code tags the part renamed by the first run (A100) is found
+        // by its new names' find keys: it keeps its name IDs and no counter moves.
+        // Under "P.45 (Bar)" a new row carries no find texts and no Price1/Sale1, so a
+        // later run's update fills them in where the second pass did not already: C301
+        // (no list row of its own) and Z900 (priced 0, never judged). Everything else
+        // stays as it is.
         QStringList masked;
-        if (brandCodeTag(tag))
-            masked = QStringList{"ENameID", "TNameID"};
-        else if (tag == u"P.45 (Bar)")
+        if (tag == u"P.45 (Bar)")
             masked = QStringList{"EFind", "Price1", "Sale1"};
         const QStringList before = dumpFile(t.shop, masked, masked);
         if (tag == u"P.45 (Bar)") {
@@ -632,10 +632,11 @@ TEST(Acceptance, LikelAtTickedRewritesEveryGroupOfTheBrand)
         win.control<QCheckBox>("chkLikelAt")->setChecked(true);
         ASSERT_EQ(win.click(), QList<Message>{kFinished});
         // The work table is taken in the order it was filled, the group table's:
-        // part 2 first, whose group {2, 3} takes 3's rows; then part 4, whose
-        // group {4, 5, 3} takes them back and drops C301's lone row; 6 and 7 alone.
+        // part 2 first, whose group {2, 3, 4, 5} is written again whole and drops
+        // C301's lone row; 6 and 7 alone.
         EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From %1 Order By PartID, AltID").arg(t.groups())),
-                  (QStringList{"2|3", "3|4", "3|5", "4|3", "4|5", "5|3", "5|4", "6|0", "7|0"}));
+                  (QStringList{"2|3", "2|4", "2|5", "3|2", "3|4", "3|5", "4|2", "4|3", "4|5", "5|2", "5|3", "5|4",
+                               "6|0", "7|0"}));
         const QString work = brandCodeTag(v) ? QStringLiteral("Pta_AltGX") : QStringLiteral("AltGX");
         EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From %1").arg(work)).toInt(), 0);
         EXPECT_EQ(t.parts().size(), 7);
@@ -778,30 +779,58 @@ TEST(Acceptance, TheWoduProfileAlsoRefreshesAP61PartStoredWithoutSeparators)
     // the list's prices and first replacement number and nothing is staged for it;
     // the check finds it by the same second look-up, so it is not added again. The
     // replacement number, sent on as its own row, is a new part of its own.
-    Shop t(QStringLiteral("P.61 (Bar)"), {1});
-    t.arrangeStored();
-    insertNamedRows(t.shop, t.tag, t.pta(),
-                    {{{"PartID", 4}, {"Kind", "1"}, {"PartNO", "40206JX00A"}, {"EName", "GASKET"}, {"Price", 50},
-                      {"Sale", 45}}});
-    insertNamedRows(t.shop, t.tag, t.alt(), {{{"AltID", 4}, {"APrice", 50}}});
-    execSql(t.shop, QStringLiteral("Update LastID Set LastID = 4"));
-    insertListRows(t.priceList, QStringLiteral("PriceList_1"),
-               {part("1", "40206-JX00A", 60, 55,
-                         {{"EName", "GASKET"}, {"DisPrice", "SIXTY"}, {"AKind_1", "2"}, {"AltNO_1", "40206-JX00B"}})});
-    Window win(QStringLiteral("WODU"));
-    EXPECT_EQ(win.w.state().intTryFoldedNo, 1);
-    win.typeFiles(t.priceList, t.shop, true);
-    ASSERT_EQ(win.click(), QList<Message>{kFinished});
-    EXPECT_EQ(t.parts().mid(3), (QStringList{"4|1-40206JX00A|GASKET||60|55", "5|2-40206-JX00B|GASKET|GASKET|60|55"}));
-    EXPECT_EQ(t.column(QStringLiteral("lAtNO")).mid(3), (QStringList{"4|40206-JX00B", "5|"}));
-    EXPECT_EQ(t.column(QStringLiteral("DisPrice")).mid(3), (QStringList{"4|SIXTY", "5|SIXTY"}));
-    EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Where AltID > 3")),
-              (QStringList{"4|60", "5|60"}));
-    EXPECT_EQ(texts(t.shop, QStringLiteral("Select PartID, AltID From AltG7 Where PartID > 3 Order By PartID, AltID")),
-              (QStringList{"5|0"}));
-    EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
-    EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, Price, Sale From PriceListAll")), QStringList{});
-    EXPECT_EQ(win.gridRow(1), QStringList(7));
+    const QVariantMap first = part("1", "40206-JX00A", 60, 55,
+                                   {{"EName", "GASKET"}, {"DisPrice", "SIXTY"}, {"AKind_1", "2"},
+                                    {"AltNO_1", "40206-JX00B"}});
+    const QVariantMap again = part("1", "40206-JX00A", 70, 65, {{"EName", "GASKET"}});
+    const struct {
+        const char* name;
+        QList<QList<QVariantMap>> chunks;
+    } lists[] = {
+        {"listed once", {{first}}},
+        // Listed at two prices, the part's row that the later one overwrote goes to the
+        // second pass, which finds the part by its find key as the chunk pass did.
+        {"twice in one chunk", {{first, again}}},
+        {"in two chunks", {{first}, {again}}},
+    };
+    for (const auto& list : lists) {
+        for (bool sqlOption : {false, true}) {
+            SCOPED_TRACE(std::string(list.name) + (sqlOption ? ", SQL option" : ", file"));
+            QList<int> chunkNumbers;
+            for (int n = 1; n <= int(list.chunks.size()); ++n)
+                chunkNumbers << n;
+            Shop t(QStringLiteral("P.61 (Bar)"), chunkNumbers);
+            t.arrangeStored();
+            insertNamedRows(t.shop, t.tag, t.pta(),
+                            {{{"PartID", 4}, {"Kind", "1"}, {"PartNO", "40206JX00A"}, {"EName", "GASKET"},
+                              {"Price", 50}, {"Sale", 45}}});
+            insertNamedRows(t.shop, t.tag, t.alt(), {{{"AltID", 4}, {"APrice", 50}}});
+            execSql(t.shop, QStringLiteral("Update LastID Set LastID = 4"));
+            for (int n = 1; n <= int(list.chunks.size()); ++n)
+                insertListRows(t.priceList, QStringLiteral("PriceList_%1").arg(n), list.chunks[n - 1]);
+            const bool twice = list.chunks.size() > 1 || list.chunks[0].size() > 1;
+            Window win(QStringLiteral("WODU"));
+            EXPECT_EQ(win.w.state().intTryFoldedNo, 1);
+            win.typeFiles(t.priceList, t.shop, sqlOption);
+            ASSERT_EQ(win.click(), QList<Message>{kFinished});
+            EXPECT_EQ(t.parts().mid(3),
+                      (QStringList{"4|1-40206JX00A|GASKET||60|55", "5|2-40206-JX00B|GASKET|GASKET|60|55"}));
+            EXPECT_EQ(t.column(QStringLiteral("lAtNO")).mid(3), (QStringList{"4|40206-JX00B", "5|"}));
+            EXPECT_EQ(t.column(QStringLiteral("DisPrice")).mid(3), (QStringList{"4|SIXTY", "5|SIXTY"}));
+            EXPECT_EQ(texts(t.shop, QStringLiteral("Select AltID, APrice From Alt7 Where AltID > 3")),
+                      (QStringList{"4|60", "5|60"}));
+            EXPECT_EQ(texts(t.shop,
+                            QStringLiteral("Select PartID, AltID From AltG7 Where PartID > 3 Order By PartID, AltID")),
+                      (QStringList{"5|0"}));
+            EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+            EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, Price, Sale From PriceListAll")),
+                      twice ? QStringList{"1|40206-JX00A|60|55"} : QStringList{});
+            // The report judges the stored part, not a second one.
+            EXPECT_EQ(win.gridRow(1), twice ? (QStringList{"1", "", "1-40206-JX00A", "", "", "60", "70"})
+                                            : QStringList(7));
+            EXPECT_EQ(win.gridRow(2), QStringList(7));
+        }
+    }
 }
 
 TEST(Acceptance, PricesAreCarriedToFourDecimalPlaces)
@@ -841,22 +870,34 @@ TEST(Acceptance, ABenzBuildCarriesTheDisplayNumberThroughEveryPass)
 {
     // A build for the brand "BENZ" takes the list's display number (PartNew) as the
     // part number; the check judges the same number, so the part is added once and
-    // nothing is left to differ.
-    Shop t(QStringLiteral("V.31"), {1});
-    execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
-    insertListRows(t.priceList, QStringLiteral("PriceList_1"),
-               {part("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
-    frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
-                 Secrets{});
-    QList<Message> shown;
-    w.setMessageSink([&](const QString& text, MessageStyle style) { shown.append({text, style}); });
-    w.findChild<QLineEdit*>(QStringLiteral("txtPriceList"))->setText(t.priceList);
-    w.findChild<QLineEdit*>(QStringLiteral("txtDataZentavo"))->setText(t.shop);
-    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdUpDate")), Qt::LeftButton);
-    ASSERT_EQ(shown, QList<Message>{kFinished});
-    EXPECT_EQ(t.parts(), QStringList{"1|1-A 000 123 45 67|MOUNT|MOUNT|100|100"});
-    EXPECT_EQ(queryValue(t.priceList, QStringLiteral("Select count(*) From PriceListAll")).toInt(), 0);
-    EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+    // nothing is left to differ. Listed again at another price in a second chunk,
+    // the part's first row goes through the pass over PriceListAll and the report
+    // under the same number: the stored part is refreshed, not added a second time.
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "listed again in a second chunk" : "listed once");
+        Shop t(QStringLiteral("V.31"), again ? QList<int>{1, 2} : QList<int>{1});
+        execSql(t.shop, QStringLiteral("Update Brand Set BrandName = 'BENZ'"));
+        insertListRows(t.priceList, QStringLiteral("PriceList_1"),
+                       {part("1", "A0001234567", 100, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+        if (again)
+            insertListRows(t.priceList, QStringLiteral("PriceList_2"),
+                           {part("1", "A0001234567", 110, 0, {{"PartNew", "A 000 123 45 67"}, {"EName", "MOUNT"}})});
+        frmMorvane w(BuildSettings{QStringLiteral("BENZ"), QStringLiteral("1/4/2568"), QString(), QString(), QString()},
+                     Secrets{});
+        QList<Message> shown;
+        w.setMessageSink([&](const QString& text, MessageStyle style) { shown.append({text, style}); });
+        w.findChild<QLineEdit*>(QStringLiteral("txtPriceList"))->setText(t.priceList);
+        w.findChild<QLineEdit*>(QStringLiteral("txtDataZentavo"))->setText(t.shop);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdUpDate")), Qt::LeftButton);
+        ASSERT_EQ(shown, QList<Message>{kFinished});
+        EXPECT_EQ(t.parts(), QStringList{"1|1-A 000 123 45 67|MOUNT|MOUNT|100|100"});
+        EXPECT_EQ(texts(t.priceList, QStringLiteral("Select Kind, PartNO, PartNew, Price From PriceListAll")),
+                  again ? QStringList{"1|A0001234567|A 000 123 45 67|100"} : QStringList{});
+        EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 0);
+        EXPECT_EQ(gridLine(w, 1), again ? (QStringList{"1", "", "1-A 000 123 45 67", "", "", "100", "110"})
+                                        : QStringList(7));
+        EXPECT_EQ(gridLine(w, 2), QStringList(7));
+    }
 }
 
 TEST(Acceptance, ARowWithoutANumberChangesNoPart)

@@ -64,7 +64,16 @@ TEST(WholeTransfer, FirstGenerationTagsEndToEnd)
             SCOPED_TRACE(std::string(tag) + (optAccess ? " (file)" : " (SQL option, ODBC)"));
             WholeTransfer t(QString::fromLatin1(tag), {2, 1}, optAccess);
             arrange(t);
+            // On SQL Server no transaction is open while window events are let through
+            // (a shop file groups the pass's statements into transactions of its own).
+            int eventsInTransaction = 0;
+            t.ui.onEvents = [&] {
+                if (t.s.cnADO2 && t.s.cnADO2->inTransaction())
+                    ++eventsInTransaction;
+            };
             ASSERT_EQ(t.click(), QList<Message>{G});
+            if (!optAccess)
+                EXPECT_EQ(eventsInTransaction, 0);
 
             EXPECT_EQ(storedParts(t.shop),
                       (QStringList{u8("1|A100|CLAMP|แคลมป์|250|250"), "1|B200|KEEP|KEEP|95|95", "1|C300|NUT|NUT|300|280",
@@ -144,14 +153,23 @@ TEST(WholeTransfer, HostileTextsAreStoredAsTextAndNothingElseChanges)
     insertNamed(t.shop, QStringLiteral("LastID"), QStringLiteral("NameID, LastID"), {{"Pta7", 1}});
     QList<QVariantMap> rows;
     QStringList numbers;
+    const int kinds = int(std::size(hostile));
     for (int i = 0; i < count; ++i) {
-        const QString h = hostile[i % std::size(hostile)];
-        QVariantMap r = part(QStringLiteral("1"), h + QString::number(i), 10 + i, 0);
+        const QString h = hostile[i % kinds];
+        QVariantMap r = part(hostile[(i + 1) % kinds], h + QString::number(i), 10 + i, 0);
         for (const QString& c : layouts::listRowColumns())
             if (c != u"Kind" && c != u"PartNO" && c != u"Price" && c != u"Sale" && !c.startsWith(u"AltNO") &&
                 !c.startsWith(u"AKind"))
                 r.insert(c, h);
         numbers << h + QString::number(i);
+        // The first rows carry five replacement numbers, each of its own hostile kind;
+        // those of another kind than the part's are sent on as rows of their own.
+        for (int k = 1; k <= 5 && i < 200; ++k) {
+            const QString number = hostile[(i + k) % kinds] + QStringLiteral("R%1-%2").arg(k).arg(i);
+            r.insert(QStringLiteral("AKind_%1").arg(k), hostile[(i + k / 2) % kinds]);
+            r.insert(QStringLiteral("AltNO_%1").arg(k), number);
+            numbers << number;
+        }
         rows << r;
     }
     insertListRows(t.priceList, QStringLiteral("PriceList_1"), rows);
@@ -159,9 +177,7 @@ TEST(WholeTransfer, HostileTextsAreStoredAsTextAndNothingElseChanges)
     const QStringList fixed = dumpFile(t.shop, {QStringLiteral("Pta7"), QStringLiteral("Alt7"), QStringLiteral("AltG7"),
                                                 QStringLiteral("LastID"), QStringLiteral("PriceList")});
 
-    const QList<Message> shown = t.click();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first() == G || shown.first() == H);
+    ASSERT_EQ(t.click(), QList<Message>{G});
     // No table went or came, the tables the transfer does not add to are as they were,
     // and the stored part outside the list keeps its row.
     EXPECT_EQ(dumpFile(t.shop).filter(QRegularExpression(QStringLiteral(":$"))), tablesBefore);
@@ -170,19 +186,20 @@ TEST(WholeTransfer, HostileTextsAreStoredAsTextAndNothingElseChanges)
               fixed);
     EXPECT_EQ(queryRows(t.shop, QStringLiteral("Select PartNO, EName, Price From Pta7 Where PartID = 1")),
               (Rows{{"KEEP", "K", 5}}));
-    if (shown.first() == G) {
-        // Every number stored as the text it is, with its names.
-        QStringList storedNumbers;
-        for (const Row& r : queryRows(t.shop, QStringLiteral("Select PartNO From Pta7 Where PartID > 1 Order By PartID")))
-            storedNumbers << r[0].toString();
-        QStringList expected = numbers;
-        std::sort(expected.begin(), expected.end());
-        QStringList got = storedNumbers;
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, expected);
-        for (int i = 0; i < int(std::size(hostile)); ++i) {
-            EXPECT_EQ(queryValue(t.shop, QStringLiteral("Select EName From Pta7 Where PartNO = ?"), {numbers[i]}).toString(),
-                      hostile[i]);
-        }
+    // Every number stored once as the text it is, under its kind, with its names.
+    QStringList got;
+    for (const Row& r : queryRows(t.shop, QStringLiteral("Select PartNO From Pta7 Where PartID > 1")))
+        got << r[0].toString();
+    QStringList expected = numbers;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    for (int i = 0; i < kinds; ++i) {
+        const QString number = hostile[i] + QString::number(i);
+        EXPECT_EQ(queryRows(t.shop, QStringLiteral("Select Kind, EName From Pta7 Where PartNO = ?"), {number}),
+                  (Rows{{hostile[(i + 1) % kinds], hostile[i]}}));
+        const QString third = hostile[(i + 3) % kinds] + QStringLiteral("R3-%1").arg(i);
+        EXPECT_EQ(queryRows(t.shop, QStringLiteral("Select Kind From Pta7 Where PartNO = ?"), {third}),
+                  (Rows{{hostile[(i + 1) % kinds]}}));
     }
 }

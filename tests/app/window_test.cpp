@@ -1,6 +1,7 @@
 #include "app/frm_morvane.h"
 #include "app/transfer.h"
 #include "app_test_util.h"
+#include "window_controls.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,19 +31,6 @@ Secrets secrets()
     s.profileSqlPassword = QStringLiteral("abc1234");
     s.profileSqlPassword2 = QStringLiteral("abcd1234");
     return s;
-}
-
-template <typename W>
-W* control(QWidget& w, const char* name)
-{
-    W* c = w.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-QString text(QWidget& w, const char* name)
-{
-    return control<QLineEdit>(w, name)->text();
 }
 
 // The window shown over a bench's files, with a staged row of the brand, its

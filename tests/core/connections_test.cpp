@@ -73,3 +73,30 @@ TEST_F(RunTest, ReconnectUsesTheInputsReadWhenTheTransferStarted)
     ReconnectShop(s);  // a closed connection is opened again
     EXPECT_TRUE(s.cnADO2->isOpen());
 }
+
+TEST_F(RunTest, DeleteRowsAsksAgainWhenTheDriverKeepsNoCount)
+{
+    // The shop keeps every row of kind P: a delete of one removes nothing.
+    execSql(shop, QStringLiteral("CREATE TABLE T(Kind Text, PartNO Text)"));
+    execSql(shop, QStringLiteral("CREATE TRIGGER KeepP BEFORE DELETE ON T WHEN OLD.Kind = 'P' BEGIN "
+                                 "SELECT RAISE(IGNORE); END"));
+    insertRows(shop, QStringLiteral("T"), {{"P", "B-2"}});
+    for (bool optAccess : {true, false}) {
+        for (bool counted : {true, false}) {
+            SCOPED_TRACE(std::string(optAccess ? "file" : "SQL option") + (counted ? ", counted" : ", no count"));
+            insertRows(shop, QStringLiteral("T"), {{"K", "A-1"}, {"K", "A-1"}});
+            if (!optAccess)
+                useSql();
+            s.inputs = ui.inputs;
+            ReconnectShop(s);
+            s.shop().setRowCountsUnknown(!counted);
+            const QString gone = QStringLiteral(" From T Where Kind = ? And PartNO = ?");
+            EXPECT_EQ(DeleteRows(s, gone, {"K", "A-1"}), counted ? 2 : 1);
+            EXPECT_EQ(DeleteRows(s, gone, {"P", "B-2"}), 0);
+            EXPECT_EQ(DeleteRows(s, gone, {"X", "none"}), counted ? 0 : 1);
+            EXPECT_FALSE(s.rsCheck.isOpen());
+            EXPECT_EQ(queryRows(shop, QStringLiteral("SELECT Kind, PartNO FROM T")), (Rows{{"P", "B-2"}}));
+            s.shop().close();
+        }
+    }
+}

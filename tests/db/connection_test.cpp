@@ -33,6 +33,34 @@ TEST_P(RouteTest, ExecuteCountsChangedRowsAndCloseClosesRecordsets)
     cn.close();  // harmless when closed
 }
 
+TEST(RowCounts, OnlyASqlServerIsToldToCountRows)
+{
+    const struct {
+        const char* dbms;
+        bool noCountOff;
+    } cases[] = {
+        {"Microsoft SQL Server", true},
+        {"SQLite", false},
+        {"", false},
+        {"ACCESS", false},
+        {"microsoft sql server", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::needsNoCountOff(QString::fromLatin1(c.dbms)), c.noCountOff) << c.dbms;
+}
+
+TEST_P(RouteTest, TheStandInDriverIsNotSqlServerAndKeepsItsCounts)
+{
+    db::Connection cn;
+    open(cn);
+    // The stand-in names itself, is sent nothing, and counts as before.
+    EXPECT_EQ(cn.dbmsName(), GetParam() == Route::Embedded ? QString() : QStringLiteral("SQLite"));
+    EXPECT_FALSE(db::needsNoCountOff(cn.dbmsName()));
+    EXPECT_EQ(cn.execute(QStringLiteral("Insert Into T Values( 1, 'a', 1 )")), 1);
+    cn.close();
+    EXPECT_EQ(cn.dbmsName(), QString());
+}
+
 TEST_P(RouteTest, FailedStatementRaisesAndLeavesConnectionUsable)
 {
     db::Connection cn;

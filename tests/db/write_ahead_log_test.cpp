@@ -32,6 +32,14 @@ protected:
         execSql(path_, QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(mode)));
     }
 
+    // The sync level the connection commits with (1 normal, 2 full).
+    static int syncLevel(db::Connection& cn)
+    {
+        db::Recordset rs;
+        rs.openReadOnly(QStringLiteral("PRAGMA synchronous"), cn);
+        return rs.field(0).asInt32();
+    }
+
     TempDir dir_;
     QString path_;
 };
@@ -92,6 +100,34 @@ TEST_F(WriteAheadLog, NoteLeftByAKilledProgramIsHonoured)
     }
     EXPECT_EQ(journalMode(), "delete");
     EXPECT_FALSE(QFile::exists(note()));
+}
+
+TEST_F(WriteAheadLog, OnlyAFileWorkedWithTheLogCommitsAtTheNormalSyncLevel)
+{
+    {
+        db::Connection cn;
+        open(cn, false);
+        EXPECT_EQ(syncLevel(cn), 2);
+    }
+    for (const char* mode : {"delete", "wal"}) {
+        SCOPED_TRACE(mode);
+        setMode(mode);
+        db::Connection cn;
+        open(cn);
+        EXPECT_EQ(syncLevel(cn), 1);
+    }
+    // Another program in the middle of a write refuses the switch: the file keeps its
+    // rollback journal and its own sync level.
+    setMode("delete");
+    db::Connection other;
+    open(other, false);
+    other.beginTrans();
+    other.execute(QStringLiteral("Insert Into T Values (1, 'a')"));
+    db::Connection cn;
+    open(cn);
+    EXPECT_EQ(journalMode(), "delete");
+    EXPECT_FALSE(QFile::exists(note()));
+    EXPECT_EQ(syncLevel(cn), 2);
 }
 
 TEST_F(WriteAheadLog, FileStillInUseElsewhereKeepsItsNoteForTheNextConnection)

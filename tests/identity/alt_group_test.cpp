@@ -54,6 +54,12 @@ Pairs storedPairs(const ShopDb& db, const Scheme& sc)
     return db.pairs(QStringLiteral("SELECT PartID, AltID FROM %1 ORDER BY rowid").arg(sc.groupTable));
 }
 
+Pairs operator+(Pairs a, const Pairs& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 Pairs mesh(const std::vector<int>& members)
 {
     Pairs out;
@@ -92,6 +98,18 @@ TEST(AltGroups, SavesInBothSchemes)
          {{5, 6}, {5, 99}, {6, 5}, {99, 5}, {9, 10}, {10, 9}},
          {5, 0, 0, 0, 0, 0},
          {{99, 5}, {9, 10}, {10, 9}, {5, 6}, {6, 5}}},
+        // A replacement that stands in a group brings its partners along; the part,
+        // then the replacements, then the partners of each, in that order.
+        {"a stored group of three and a new part naming one of them", mesh({5, 6, 7}), {8, 6, 0, 0, 0, 0},
+         mesh({8, 6, 5, 7})},
+        {"two stored groups joined by a new part naming a member of each", mesh({5, 6}) + mesh({7, 9}),
+         {8, 5, 0, 9, 0, 0}, mesh({8, 5, 9, 6, 7})},
+        {"a partner of a replacement that is no longer stored",
+         {{5, 6}, {5, 99}, {6, 5}, {99, 5}},
+         {8, 5, 0, 0, 0, 0},
+         {{99, 5}, {8, 5}, {8, 6}, {5, 8}, {5, 6}, {6, 8}, {6, 5}}},
+        {"a stored part naming its own partner keeps the group as it was", mesh({5, 6, 7}), {6, 5, 0, 0, 0, 0},
+         mesh({6, 5, 7})},
     };
     for (const Scheme& sc : schemes()) {
         for (const Case& c : cases) {
@@ -110,27 +128,38 @@ TEST(AltGroups, SavesInBothSchemes)
     }
 }
 
-TEST(AltGroups, EveryMemberTakesTheLinksOfTheSavedPart)
+// Each member ends with every link that any member had before the save, each once.
+TEST(AltGroups, EveryMemberTakesTheLinksOfAllMembers)
 {
     const Scheme sc = schemes().front();
     struct Case {
         const char* what;
-        Pairs links;  // FacD7 rows (PartID, FacID) before the save
+        Pairs groups;  // AltG7 rows before the save
+        Pairs links;   // FacD7 rows (PartID, FacID) before the save
         std::array<qint32, 6> save;
         Pairs expected;  // FacD7 afterwards, sorted
     };
     // Fac holds 100 and 101; 102 is gone from it.
     const std::vector<Case> cases = {
-        {"copied to the new partner", {{5, 100}, {5, 101}}, {5, 8, 0, 0, 0, 0}, {{5, 100}, {5, 101}, {8, 100}, {8, 101}}},
-        {"a partner's own links are replaced", {{5, 100}, {8, 101}, {8, 100}}, {5, 8, 0, 0, 0, 0}, {{5, 100}, {8, 100}}},
-        {"no link: every member ends without one", {{8, 100}, {9, 101}}, {5, 8, 0, 0, 0, 0}, {{9, 101}}},
-        {"a link to a missing Fac row is dropped", {{5, 100}, {5, 102}}, {5, 8, 0, 0, 0, 0}, {{5, 100}, {8, 100}}},
-        {"lone part gets its links back once each", {{5, 100}, {5, 100}, {5, 101}}, {5, 0, 0, 0, 0, 0}, {{5, 100}, {5, 101}}},
+        {"copied to the new partner", {}, {{5, 100}, {5, 101}}, {5, 8, 0, 0, 0, 0},
+         {{5, 100}, {5, 101}, {8, 100}, {8, 101}}},
+        {"the links of two members are united", {}, {{5, 100}, {8, 101}, {8, 100}}, {5, 8, 0, 0, 0, 0},
+         {{5, 100}, {5, 101}, {8, 100}, {8, 101}}},
+        {"the saved part takes the links of its replacement", {}, {{8, 100}, {9, 101}}, {5, 8, 0, 0, 0, 0},
+         {{5, 100}, {8, 100}, {9, 101}}},
+        {"the links of a replacement's stored partner", {{8, 6}, {6, 8}}, {{6, 101}}, {5, 8, 0, 0, 0, 0},
+         {{5, 101}, {6, 101}, {8, 101}}},
+        {"no member has a link: none ends with one", {}, {{9, 101}}, {5, 8, 0, 0, 0, 0}, {{9, 101}}},
+        {"a link to a missing Fac row is dropped", {}, {{5, 100}, {5, 102}}, {5, 8, 0, 0, 0, 0},
+         {{5, 100}, {8, 100}}},
+        {"lone part gets its links back once each", {}, {{5, 100}, {5, 100}, {5, 101}}, {5, 0, 0, 0, 0, 0},
+         {{5, 100}, {5, 101}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShopDb db(QStringLiteral("V.31"), sc.tables);
         storeParts(db, sc, {5, 6, 7, 8, 9});
+        storePairs(db, sc, c.groups);
         db.insert(QStringLiteral("Fac"), {{100}, {101}});
         Rows links;
         for (const Pair& l : c.links)
@@ -140,6 +169,32 @@ TEST(AltGroups, EveryMemberTakesTheLinksOfTheSavedPart)
         SaveAltGroupByVersion(db.s, a[0], a[1], a[2], a[3], a[4], a[5]);
         EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, FacID FROM FacD7"))), c.expected);
         EXPECT_EQ(queryValue(db.path, QStringLiteral("SELECT count(*) FROM FacD7 WHERE ID <> 0")).toInt(), 0);
+    }
+}
+
+// Stored 50 and 60 grouped, 50 linked to a car model; a new part 101 names 50 as
+// its replacement: all three end as one group, each with 50's link.
+TEST(AltGroups, ANewPartNamingAGroupedPartJoinsItsWholeGroupAndKeepsItsLinks)
+{
+    for (bool optAccess : {true, false}) {
+        for (const Scheme& sc : schemes()) {
+            SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") + sc.tag);
+            ShopDb db(QString::fromUtf8(sc.tag), sc.tables, optAccess);
+            storeParts(db, sc, {50, 60, 101});
+            storePairs(db, sc, {{50, 60}, {60, 50}});
+            if (isBrandId(sc)) {
+                db.insert(QStringLiteral("Fac"), {{100}});
+                db.insert(QStringLiteral("FacD7"), {{0, 50, 100}});
+            }
+            db.s.shop().beginTrans();
+            SaveAltGroupByVersion(db.s, 101, 50, 0, 0, 0, 0);
+            db.s.shop().commitTrans();
+            EXPECT_EQ(sorted(storedPairs(db, sc)), sorted(mesh({50, 60, 101})));
+            if (isBrandId(sc)) {
+                EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, FacID FROM FacD7"))),
+                          sorted({{50, 100}, {60, 100}, {101, 100}}));
+            }
+        }
     }
 }
 

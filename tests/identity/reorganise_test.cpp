@@ -47,9 +47,9 @@ TEST(Reorganise, RewritesEveryGroupOfTheBrand)
                                             QStringLiteral("13")}));
     EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, AltID FROM AltG7"))),
               sorted({{5, 6}, {5, 7}, {6, 5}, {6, 7}, {7, 5}, {7, 6}, {9, 0}, {10, 11}, {11, 10}, {13, 0}, {-3, 5}}));
-    // Every member takes the links of the member taken first; the lone part keeps its own.
+    // Every member takes the links of all members; the lone part keeps its own.
     EXPECT_EQ(sorted(db.pairs(QStringLiteral("SELECT PartID, FacID FROM FacD7"))),
-              sorted({{5, 100}, {6, 100}, {7, 100}, {9, 101}}));
+              sorted({{5, 100}, {5, 101}, {6, 100}, {6, 101}, {7, 100}, {7, 101}, {9, 101}}));
     EXPECT_EQ(count(db, QStringLiteral("AltGX")), 0);
     EXPECT_FALSE(db.s.shop().inTransaction());
     EXPECT_FALSE(db.s.rsData.isOpen());
@@ -121,22 +121,30 @@ TEST(Reorganise, AGroupRowItCannotTakeOutEndsThePassWithAnError)
          QStringLiteral("PartID 9")},
     };
     for (bool optAccess : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") + c.what);
-            ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
-            db.insert(QStringLiteral("Pta7"), {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {9, QStringLiteral("C")}});
-            db.insert(QStringLiteral("AltG7"), altGRows(c.stored));
-            db.exec(c.setup);
-            const Rows before = queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid"));
-            try {
-                ReorganiseAltGroupsByVersion(db.s);
-                ADD_FAILURE() << "the pass ended without an error";
-            } catch (const std::exception& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+        for (bool counted : {true, false}) {
+            for (const Case& c : cases) {
+                // A driver that keeps no row counts: the work row is looked for again.
+                SCOPED_TRACE(std::string(optAccess ? "Access option, " : "SQL option, ") +
+                             (counted ? "" : "no row counts, ") + c.what);
+                ShopDb db(QStringLiteral("V.31"), shop::brandIdGroupTables(7), optAccess);
+                db.s.shop().setRowCountsUnknown(!counted);
+                db.insert(QStringLiteral("Pta7"),
+                          {{5, QStringLiteral("A")}, {6, QStringLiteral("B")}, {9, QStringLiteral("C")}});
+                db.insert(QStringLiteral("AltG7"), altGRows(c.stored));
+                db.exec(c.setup);
+                const Rows before =
+                    queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid"));
+                try {
+                    ReorganiseAltGroupsByVersion(db.s);
+                    ADD_FAILURE() << "the pass ended without an error";
+                } catch (const std::exception& e) {
+                    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named)) << e.what();
+                }
+                // What the error path does: the group in hand is left as it was.
+                db.s.shop().rollbackTrans();
+                EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")),
+                          before);
             }
-            // What the error path does: the group in hand is left as it was.
-            db.s.shop().rollbackTrans();
-            EXPECT_EQ(queryRows(db.path, QStringLiteral("SELECT PartID, AltID FROM AltG7 ORDER BY rowid")), before);
         }
     }
 }

@@ -59,32 +59,38 @@ QStringList gridRow(const PassDb& db, int row)
 
 TEST(Check, RefillsPriceListAllWithTheRowsThatStillDiffer)
 {
-    PassDb db(QStringLiteral("V.31"), {1});
-    insertNamed(db.shop, kPta, kPtaColumns,
-                {{1, "1", "A100", 240, 0}, {2, "1", "B200", 250, 200}, {3, "1", "E500", 250, 250},
-                 {4, "2", "F600", 90, 0}});
-    const QVariantMap missing = part("1", "C300", 250, 0,
-                                     {{"PartNew", "C-300"}, {"FPartNew", "C300"}, {"AKind_1", "2"},
-                                      {"AltNO_1", "C301"}, {"AltNO_5", "C305"}, {"EName", "CLAMP"},
-                                      {"TName", u8("แคลมป์")}, {"Model_1", "ZX"}, {"Model_12", "ZY"},
-                                      {"Description", "d"}, {"Import", "JP"}, {"DisPrice", "5%"},
-                                      {"DisSale", "7%"}});
-    insertListRows(db.priceList, QStringLiteral("PriceList_1"),
-                   {part("1", "A100", 250, 0), part("1", "B200", 250, 220), missing, part("1", "D400", 0, 0),
-                    part("1", "E500", 250, 250), part("", "F600", 100, 0), part("1", "", 100, 0)});
-    insertListRows(db.priceList, QStringLiteral("PriceListAll"), {part("9", "OLD", 1, 1)});
-    db.open();
+    for (bool counted : {true, false}) {
+        // A driver that keeps no row counts: each inserted row is judged by its read-back.
+        SCOPED_TRACE(counted ? "row counts" : "no row counts");
+        PassDb db(QStringLiteral("V.31"), {1});
+        insertNamed(db.shop, kPta, kPtaColumns,
+                    {{1, "1", "A100", 240, 0}, {2, "1", "B200", 250, 200}, {3, "1", "E500", 250, 250},
+                     {4, "2", "F600", 90, 0}});
+        const QVariantMap missing = part("1", "C300", 250, 0,
+                                         {{"PartNew", "C-300"}, {"FPartNew", "C300"}, {"AKind_1", "2"},
+                                          {"AltNO_1", "C301"}, {"AltNO_5", "C305"}, {"EName", "CLAMP"},
+                                          {"TName", u8("แคลมป์")}, {"Model_1", "ZX"}, {"Model_12", "ZY"},
+                                          {"Description", "d"}, {"Import", "JP"}, {"DisPrice", "5%"},
+                                          {"DisSale", "7%"}});
+        // Rows out of order: the check walks them in PartNO order.
+        insertListRows(db.priceList, QStringLiteral("PriceList_1"),
+                       {part("", "F600", 100, 0), part("1", "B200", 250, 220), missing, part("1", "D400", 0, 0),
+                        part("1", "E500", 250, 250), part("1", "A100", 250, 0), part("1", "", 100, 0)});
+        insertListRows(db.priceList, QStringLiteral("PriceListAll"), {part("9", "OLD", 1, 1)});
+        db.open();
+        db.s.priceList().setRowCountsUnknown(!counted);
 
-    FindChangedPartsByVersion(db.s);
+        FindChangedPartsByVersion(db.s);
 
-    EXPECT_EQ(priceListAllNumbers(db.priceList),
-              (QStringList{"1|A100", "1|B200", "1|C300", "|F600"}));
-    // A row goes over with all 34 values as read, its Sale of 0 included.
-    EXPECT_EQ(texts(queryRows(db.priceList, QStringLiteral("Select * From PriceListAll Where PartNO = 'C300'"))),
-              texts({listRow(missing)}));
-    EXPECT_FALSE(db.s.rsData.isOpen());
-    EXPECT_FALSE(db.s.rsCheck.isOpen());
-    EXPECT_FALSE(db.s.rsFind.isOpen());
+        EXPECT_EQ(priceListAllNumbers(db.priceList),
+                  (QStringList{"1|A100", "1|B200", "1|C300", "|F600"}));
+        // A row goes over with all 34 values as read, its Sale of 0 included.
+        EXPECT_EQ(texts(queryRows(db.priceList, QStringLiteral("Select * From PriceListAll Where PartNO = 'C300'"))),
+                  texts({listRow(missing)}));
+        EXPECT_FALSE(db.s.rsData.isOpen());
+        EXPECT_FALSE(db.s.rsCheck.isOpen());
+        EXPECT_FALSE(db.s.rsFind.isOpen());
+    }
 }
 
 TEST(Check, PartInTwoChunksIsInsertedTwiceAndNothingDifferingLeavesItEmpty)

@@ -88,16 +88,21 @@ TEST(ChunkPass, RefreshesStoredPartsAndAddsNewOnesPerChunk)
                 {{1, 0, "1", "A100", "OLD", "OLD", 200, 150}, {2, 1, "1", "B200", "KEEP", "KEEP", 90, 80}});
     insertNamed(db.shop, QStringLiteral("Alt7"), QStringLiteral("AltID, APrice"), {{1, 200}, {2, 90}});
     insertNamed(db.shop, QStringLiteral("LastID"), QStringLiteral("NameID, LastID"), {{"Pta7", 2}});
+    // Chunk 1's rows stand out of order: the pass walks them in PartNO order.
     insertListRows(db.priceList, QStringLiteral("PriceList_1"),
-                   {part("1", "A100", 250, 0, {{"EName", "CLAMP"}, {"TName", u8("แคลมป์")}}),
-                    part("1", "C300", 300, 280,
+                   {part("1", "C300", 300, 280,
                          {{"EName", "NUT"}, {"AKind_2", "2"}, {"AltNO_2", "C301"}, {"AKind_3", "1"},
-                          {"AltNO_3", "C302"}, {"AKind_4", ""}, {"AltNO_4", "B200"}})});
+                          {"AltNO_3", "C302"}, {"AKind_4", ""}, {"AltNO_4", "B200"}}),
+                    part("1", "A100", 250, 0, {{"EName", "CLAMP"}, {"TName", u8("แคลมป์")}})});
     insertListRows(db.priceList, QStringLiteral("PriceList_2"),
                    {part("1", "B200", 95, 0, {{"EName", "BOLT"}})});
     db.open();
-    QStringList shown;
-    db.ui.onEvents = [&] { shown << db.ui.progressText; };
+    QStringList shown, items;
+    db.ui.onEvents = [&] {
+        shown << db.ui.progressText;
+        if (shown.last().contains(u8("กำลังเปลี่ยนราคา")))
+            items << db.ui.itemText.section(u' ', 0, 0);
+    };
 
     MovePriceListChunks(db.s);
 
@@ -107,6 +112,8 @@ TEST(ChunkPass, RefreshesStoredPartsAndAddsNewOnesPerChunk)
                                        "1|C302|300|280"}));
     EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select EName From Pta7 Where PartID = 1")).toString(), "CLAMP");
     EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select EName From Pta7 Where PartID = 2")).toString(), "KEEP");
+    // C300's pairs, packed to the front, give it its first replacement number.
+    EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select lAtNO From Pta7 Where PartID = 3")).toString(), "C301");
     // The new part's group: C300, C301, C302 and the stored B200 replace each other; C301's own
     // staged row (sent as a replacement number) finds it stored and adds its lone-part row.
     QStringList groupRows;
@@ -121,6 +128,8 @@ TEST(ChunkPass, RefreshesStoredPartsAndAddsNewOnesPerChunk)
             chunks << t.section(u'_', 1, 1).left(1);
     chunks.removeDuplicates();
     EXPECT_EQ(chunks, (QStringList{"1", "2"}));
+    items.removeDuplicates();
+    EXPECT_EQ(items, (QStringList{"1-A100", "1-C300", "1-B200"}));
     EXPECT_TRUE(shown.contains(u8("กำลังเปลี่ยนราคา  VADUDA_1  (1)  50 %")));
     EXPECT_EQ(db.ui.progressText, u8("กำลังเพิ่มข้อมูลใหม่  VADUDA  100 %"));
     EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select count(*) From Alt7 Where AltID = 0")).toInt(), 1);
@@ -215,14 +224,21 @@ TEST(PriceListAllPass, EveryRowOnceWithoutReplacementNumbers)
     EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select count(*) From Alt7 Where AltID = 0")).toInt(), 1);
 }
 
-TEST(PriceListAllPass, RowsOfP61GoToTheDefaultRoutine)
+TEST(PriceListAllPass, RowsOfP61GoToTheDefaultRoutineWithTheFindKeyRetry)
 {
-    PassDb db(QStringLiteral("P.61 (Bar)"), {1});
-    db.s.intTryFoldedNo = 1;
-    insertNamed(db.shop, kPta, QStringLiteral("PartID, UpRec, Kind, PartNO, Price, Sale"), {{1, 0, "1", "AB123", 90, 90}});
-    insertListRows(db.priceList, QStringLiteral("PriceListAll"), {part("1", "AB-123", 100, 0)});
-    db.open();
-    MovePriceListAll(db.s);
-    // The retry under the find key (AB123) belongs to the chunk pass's routine only.
-    EXPECT_EQ(queryValue(db.shop, QStringLiteral("Select Price From Pta7 Where PartID = 1")).toInt(), 90);
+    for (qint16 flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        PassDb db(QStringLiteral("P.61 (Bar)"), {1});
+        db.s.intTryFoldedNo = flag;
+        insertNamed(db.shop, kPta, QStringLiteral("PartID, UpRec, Kind, PartNO, Price, Sale"),
+                    {{1, 0, "1", "AB123", 90, 90}});
+        insertNamed(db.shop, QStringLiteral("LastID"), QStringLiteral("NameID, LastID"), {{"Pta7", 1}});
+        insertListRows(db.priceList, QStringLiteral("PriceListAll"),
+                       {part("1", "AB-123", 100, 0)});
+        db.open();
+        MovePriceListAll(db.s);
+        // Under the flag the part stored as AB123 is found by its find key, as in the
+        // chunk pass; without it AB-123 is a new part.
+        EXPECT_EQ(stored(db), flag ? QStringList{"1|AB123|100|100"} : (QStringList{"1|AB123|90|90", "1|AB-123|100|100"}));
+    }
 }

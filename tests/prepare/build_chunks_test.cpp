@@ -81,12 +81,13 @@ TEST_F(BuildChunksTest, RefillsTheListedChunksFromTheRawTables)
 TEST_F(BuildChunksTest, DuplicatesKeepTheHighestPriceKindByKind)
 {
     // A kind 1 row beside the kind 0 rows of one folded number stays at its lower price.
-    insert(QStringLiteral("PriceNew_1"), {{{"Kind", "1"}, {"PartNO", "ABCDEFGHIJ"}, {"Price", 60}},
+    // (Its price is that of a lower-priced kind 0 row, which goes by kind and price.)
+    insert(QStringLiteral("PriceNew_1"), {{{"Kind", "1"}, {"PartNO", "ABCDEFGHIJ"}, {"Price", 90}},
                                           {{"Kind", "0"}, {"PartNO", "ABCDEFGHIJ"}, {"Price", 100}}});
     prepare::BuildPriceListChunks(s_, p_);
     EXPECT_EQ(rows(QStringLiteral("SELECT Kind, Price FROM PriceList_1 WHERE FPartNew = 'ABCDEFGHIJ' "
                                   "ORDER BY Kind, rowid")),
-              (Rows{{"0", 100}, {"0", 100}, {"1", 60}}));
+              (Rows{{"0", 100}, {"0", 100}, {"1", 90}}));
     // A blank kind among them: the highest of all kinds decides.
     EXPECT_EQ(rows(QStringLiteral("SELECT Kind, Price FROM PriceList_1 WHERE FPartNew = 'BBBBB'")),
               (Rows{{"0", 12}}));
@@ -135,6 +136,26 @@ TEST_F(BuildChunksTest, TenThousandRowsATableInPartNumberOrder)
     EXPECT_EQ(value(QStringLiteral("SELECT min(PartNO) FROM PriceList_1")).toString(), QStringLiteral("P0000-0"));
     EXPECT_EQ(value(QStringLiteral("SELECT max(PartNO) FROM PriceList_1")).toString(), QStringLiteral("P0999-9"));
     EXPECT_EQ(rows(QStringLiteral("SELECT PartNO FROM PriceList_2")), (Rows{{"P1000-0"}}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+
+    // The same list with chunk 2 not listed: the 10,001st row has no chunk the
+    // transfer reads, so the run stops and nothing is moved.
+    exec(QStringLiteral("DELETE FROM PriceList_Count WHERE Count = 2"));
+    exec(QStringLiteral("DELETE FROM PriceList_2"));
+    exec(QStringLiteral("INSERT INTO PriceList_1 (Kind, PartNO) VALUES ('9', 'STALE1')"));
+    EXPECT_THROW(prepare::BuildPriceListChunks(s_, p_), prepare::PrepareError);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PartNO FROM PriceList_1 WHERE Kind = '9'")), (Rows{{"STALE1"}}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceList_2")).toInt(), 0);
+}
+
+TEST_F(BuildChunksTest, ARowWithABlankKindDoesNotTakeTheOtherRowsOfItsNumberAlong)
+{
+    // Both BBBBB rows at one price stay; the blank-kind row's delete by number alone
+    // reaches the other one as well, which still moves to the chunk.
+    exec(QStringLiteral("UPDATE PriceNew_2 SET Price = 12 WHERE PartNO = 'BBBBB'"));
+    prepare::BuildPriceListChunks(s_, p_);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Kind, Price FROM PriceList_1 WHERE PartNO = 'BBBBB' ORDER BY Kind")),
+              (Rows{{"", 12}, {"0", 12}}));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
 }
 

@@ -43,10 +43,26 @@ TEST_F(MergeTest, NewPricesReachEveryRowOfTheKeyInPriceNew)
     EXPECT_EQ(ui_.progress.last(), QStringLiteral("กำลังแก้ไขราคา  (0)  100 %"));
 }
 
+TEST_F(MergeTest, ARowWithBlanksAroundItsNumberIsCopiedTrimmed)
+{
+    QVariantMap padded = listRow(" 2 ", " Z9 ", "", 4, "PADDED");
+    padded[QStringLiteral("AltNO_5")] = QStringLiteral("ALT5");
+    padded[QStringLiteral("Model_12")] = QStringLiteral("M12");
+    padded[QStringLiteral("DisSale")] = QStringLiteral("ds");
+    insert(QStringLiteral("PriceList_New"), {padded, listRow("", "  Y8", "", 6)});
+    openFile();
+    prepare::MergeNewPricesToPriceNew(s_, p_);
+
+    EXPECT_EQ(lines(QStringLiteral("SELECT Kind, PartNO, EName, AltNO_5, Model_12, Price, Sale, DisSale FROM PriceNew_1 "
+                                   "ORDER BY PartNO")),
+              (QStringList{"|Y8||||6|6|", "2|Z9|PADDED|ALT5|M12|4|4|ds"}));
+}
+
 TEST_F(MergeTest, NewPricesThatNeverTakeStopTheToolInsteadOfLooping)
 {
-    // The copy keeps the leading blank, so the trimmed key never finds it.
-    insert(QStringLiteral("PriceList_New"), {{{"Kind", "0"}, {"PartNO", " Z9"}, {"Price", 4}, {"Sale", 4}}});
+    // A file that silently refuses new rows: the check never finds the copy.
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PriceNew_1 BEGIN SELECT RAISE(IGNORE); END"));
+    insert(QStringLiteral("PriceList_New"), {{{"Kind", "0"}, {"PartNO", "Z9"}, {"Price", 4}, {"Sale", 4}}});
     openFile();
     EXPECT_THROW(prepare::MergeNewPricesToPriceNew(s_, p_), prepare::PrepareError);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PriceNew_1")).toInt(), 0);

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "odbc_configuration.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -164,18 +166,8 @@ void registerSqlServerOdbcDriver()
     static QTemporaryDir dir;
     if (!dir.isValid())
         throw std::runtime_error("cannot create the ODBC configuration folder");
-    QFile ini(dir.filePath(QStringLiteral("odbcinst.ini")));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write odbcinst.ini");
-    ini.write(("[SQL Server]\nDescription=SQLite3 ODBC driver under the SQL Server name\nDriver=" +
-               driver.toLocal8Bit() + "\nThreading=2\n"));
-    ini.close();
-    QFile odbc(dir.filePath(QStringLiteral("odbc.ini")));
-    odbc.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    odbc.close();
-    qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
-    qputenv("ODBCINSTINI", "odbcinst.ini");
-    qputenv("ODBCINI", QFile::encodeName(dir.filePath(QStringLiteral("odbc.ini"))));
+    useOdbcConfiguration(dir.path(), "[SQL Server]\nDescription=SQLite3 ODBC driver under the SQL Server name\nDriver=" +
+                                         driver.toLocal8Bit() + "\nThreading=2\n");
     done = true;
 }
 

@@ -5,10 +5,12 @@
 #include "tools_run.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace morvane::test;
 
@@ -86,9 +88,13 @@ TEST_F(PrepareCommandTest, RefusesWithoutChangingAnything)
          QStringLiteral("ยังมิได้กำหนดที่อยู่ข้อมูล  PriceList_VADUDA.mdb")},
         {"price-list file missing",
          {QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), missing, QStringLiteral("--yes")},
-         1, QStringLiteral("ที่จัดเก็บข้อมูล  PriceList_VADUDA.mdb  หาไม่พบ")},
+         1, QStringLiteral("ที่จัดเก็บข้อมูล  ") + missing + QStringLiteral("  หาไม่พบ")},
+        // The file is checked before a confirmation is asked for.
+        {"price-list file missing, not confirmed",
+         {QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), missing}, 1,
+         QStringLiteral("ที่จัดเก็บข้อมูล  ") + missing + QStringLiteral("  หาไม่พบ")},
         {"unknown command", {QStringLiteral("build-everything"), QStringLiteral("--price-list"), path_}, 2,
-         QStringLiteral("Usage")},
+         QStringLiteral("Unknown command: build-everything\nCommands:\n  build-price-list-chunks")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +115,45 @@ TEST_F(PrepareCommandTest, ExitsWhileATransferHoldsTheFile)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Another command or a transfer is working on"))) << r.err.toStdString();
     EXPECT_EQ(contents(), before);
+}
+
+TEST_F(PrepareCommandTest, ALockThatCannotBeMadeIsToldApart)
+{
+    // A name of 251 characters: the file opens, but "<file>.lock" is too long a
+    // name to create (as in a read-only folder, the lock cannot be made).
+    const QString file = dir_.file(QString(247, u'p') + QStringLiteral(".mdb"));
+    ASSERT_TRUE(QFile::copy(path_, file));
+    const Result r = run({QStringLiteral("clear-price-list-chunks"), QStringLiteral("--price-list"), file,
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be created"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Another command"))) << r.err.toStdString();
+    EXPECT_EQ(queryRows(file, QStringLiteral("SELECT PartNO FROM PriceList_2")), (Rows{{"STALE"}}));
+}
+
+TEST_F(PrepareCommandTest, AFileWithoutTheTablesOfTheCommandNamesItsFirstStatement)
+{
+    execSql(path_, QStringLiteral("DROP TABLE PriceList"));
+    const Result r = run({QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--yes")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no such table: PriceList"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("[Delete From PriceList]"))) << r.err.toStdString();
+}
+
+TEST_F(PrepareCommandTest, AnEmptyCountListIsToldAndTheCommandStillRuns)
+{
+    execSql(path_, QStringLiteral("DELETE FROM PriceNew_Count"));
+    execSql(path_, QStringLiteral("INSERT INTO PriceList_1 (Kind, PartNO) VALUES ('1', 'OLD')"));
+    const Result r = run({QStringLiteral("build-price-list-chunks"), QStringLiteral("--price-list"), path_,
+                          QStringLiteral("--yes")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PriceNew_Count has no row"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("PriceList_Count has no row"))) << r.out.toStdString();
+    // Nothing is staged, and the listed chunks are still emptied.
+    EXPECT_TRUE(chunk(1).isEmpty());
+    EXPECT_TRUE(chunk(2).isEmpty());
+    EXPECT_EQ(queryRows(path_, QStringLiteral("SELECT count(*) FROM PriceNew_1")), (Rows{{2}}));
 }
 
 TEST_F(PrepareCommandTest, AFailureIsRolledBack)

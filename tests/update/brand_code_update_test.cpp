@@ -127,10 +127,13 @@ TEST(BrandCodeUpdate, RefreshesThePartInTheTablesOfEveryBrandOfItsGroup)
         qint32 eCounter, tCounter;
         const char* chrE;
         const char* chrT;
+        const char* eKey;  // find keys written with the names
+        const char* tKey;
     };
     const std::vector<Case> cases = {
-        {"names known in the own table", "Brake pad's", "เบรก", 500, 600, 900, 950, "B", "บ"},
-        {"new names: one ID each for every table and row", "Clutch", "ไส้กรอง", 901, 951, 901, 951, "C", "ส"},
+        {"names known in the own table", "Brake pad's", "เบรก", 500, 600, 900, 950, "B", "บ", "Brakepads", "เบรก"},
+        {"new names: one ID each for every table and row", "Clutch", "ไส้กรอง", 901, 951, 901, 951, "C", "ส", "Clutch",
+         "ไส้กรอง"},
     };
     for (bool optAccess : {true, false}) {
         for (const Scheme& sc : kSchemes) {
@@ -169,6 +172,20 @@ TEST(BrandCodeUpdate, RefreshesThePartInTheTablesOfEveryBrandOfItsGroup)
                 EXPECT_EQ(db.counter("ENameID").toInt(), c.eCounter);
                 EXPECT_EQ(db.counter("TNameID").toInt(), c.tCounter);
                 EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
+                // The names go with the find keys they are looked up by.
+                const Rows keys{{u8(c.eKey), u8(c.tKey)}};
+                for (const char* code : {sc.own, sc.other})
+                    EXPECT_EQ(db.rows(QStringLiteral("SELECT FEName, FTName FROM Pta_%1 WHERE PartID = 41").arg(u8(code))),
+                              keys);
+                // The next transfer of the same list finds the names by those keys: the
+                // same IDs, and no counter moves.
+                EXPECT_EQ(sc.routine(db.s, fullRow(c.eName, c.tName)), 0);
+                EXPECT_EQ(db.parts(sc.own),
+                          (Rows{named(41, 7, c.eId, c.tId, c.eName, c.tName, c.chrE, c.chrT),
+                                pricedOnly(42, 7, "AB 123")}));
+                EXPECT_EQ(db.parts(sc.other), (Rows{named(41, 12, c.eId, c.tId, c.eName, c.tName, c.chrE, c.chrT)}));
+                EXPECT_EQ(db.counter("ENameID").toInt(), c.eCounter);
+                EXPECT_EQ(db.counter("TNameID").toInt(), c.tCounter);
             }
         }
     }

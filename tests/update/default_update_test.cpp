@@ -221,6 +221,8 @@ TEST(DefaultUpdate, StagesAPartThatIsNotStoredNumberBeforeKind)
         SCOPED_TRACE(optionName(optAccess));
         UpdateDb db(QStringLiteral("V.31"), optAccess);
         seed(db);
+        // The profile's second look-up by the find key (AB100) serves "P.61 (Bar)" only.
+        db.s.intTryFoldedNo = 1;
         EXPECT_EQ(UpdatePart(db.s, v), 0);
         // Sent again (as another row's replacement number): staged again.
         EXPECT_EQ(UpdatePart(db.s, v), 0);
@@ -233,13 +235,17 @@ TEST(DefaultUpdate, StagesAPartThatIsNotStoredNumberBeforeKind)
 TEST(DefaultUpdate, StagesABlankKindAsPassed)
 {
     for (bool optAccess : {true, false}) {
-        SCOPED_TRACE(optionName(optAccess));
-        UpdateDb db(QStringLiteral("V.31"), optAccess);
-        ListValues v = listRow(QString(), u8("ZZ-1"), u8("5"));
-        v.tName = u8("ไส้กรอง");
-        UpdatePart(db.s, v);
-        EXPECT_EQ(db.rows(QStringLiteral("SELECT BrandID, PartNO, Kind, TName, Price, Sale FROM PriceList")),
-                  (Rows{{7, u8("ZZ-1"), u8(""), u8("ไส้กรอง"), 5, 0}}));
+        for (bool counted : {true, false}) {
+            // A driver that keeps no row counts: the staged row is judged by its read-back.
+            SCOPED_TRACE(std::string(optionName(optAccess)) + (counted ? "" : ", no row counts"));
+            UpdateDb db(QStringLiteral("V.31"), optAccess);
+            db.s.shop().setRowCountsUnknown(!counted);
+            ListValues v = listRow(QString(), u8("ZZ-1"), u8("5"));
+            v.tName = u8("ไส้กรอง");
+            UpdatePart(db.s, v);
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT BrandID, PartNO, Kind, TName, Price, Sale FROM PriceList")),
+                      (Rows{{7, u8("ZZ-1"), u8(""), u8("ไส้กรอง"), 5, 0}}));
+        }
     }
 }
 
@@ -260,37 +266,62 @@ TEST(DefaultUpdate, ABlankNumberIsNeitherRefreshedNorStaged)
 TEST(DefaultUpdate, PricesThatDoNotReadBackEndInAnErrorAfterAFewRefreshes)
 {
     for (bool optAccess : {true, false}) {
-        SCOPED_TRACE(optionName(optAccess));
-        UpdateDb db(QStringLiteral("V.31"), optAccess);
-        seed(db);
-        // The shop rounds every written price away from the list's, and logs each write.
-        db.exec(QStringLiteral("CREATE TABLE Writes(PartID Long, EName Text)"));
-        db.exec(QStringLiteral("CREATE TRIGGER RoundPrice AFTER UPDATE OF Price ON Pta7 BEGIN "
-                               "UPDATE Pta7 SET Price = NEW.Price + 1 WHERE PartID = NEW.PartID; "
-                               "INSERT INTO Writes VALUES (NEW.PartID, NEW.EName); END"));
-        try {
-            UpdatePart(db.s, fullRow());
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.message().contains(u"PartID 11")) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(u"Pta7")) << e.message().toStdString();
+        for (bool counted : {true, false}) {
+            // A driver that keeps no row counts: the prices are read back all the same.
+            SCOPED_TRACE(std::string(optionName(optAccess)) + (counted ? "" : ", no row counts"));
+            UpdateDb db(QStringLiteral("V.31"), optAccess);
+            seed(db);
+            db.s.shop().setRowCountsUnknown(!counted);
+            // The shop rounds every written price away from the list's, and logs each write.
+            db.exec(QStringLiteral("CREATE TABLE Writes(PartID Long, EName Text)"));
+            db.exec(QStringLiteral("CREATE TRIGGER RoundPrice AFTER UPDATE OF Price ON Pta7 BEGIN "
+                                   "UPDATE Pta7 SET Price = NEW.Price + 1 WHERE PartID = NEW.PartID; "
+                                   "INSERT INTO Writes VALUES (NEW.PartID, NEW.EName); END"));
+            try {
+                UpdatePart(db.s, fullRow());
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().contains(u"PartID 11")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(u"Pta7")) << e.message().toStdString();
+            }
+            // Three refreshes of the first row, names included each time; the second row is not reached.
+            EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID, EName FROM Writes")),
+                      (Rows{{11, u8("Brake pad's")}, {11, u8("Brake pad's")}, {11, u8("Brake pad's")}}));
         }
-        // Three refreshes of the first row, names included each time; the second row is not reached.
-        EXPECT_EQ(db.rows(QStringLiteral("SELECT PartID, EName FROM Writes")),
-                  (Rows{{11, u8("Brake pad's")}, {11, u8("Brake pad's")}, {11, u8("Brake pad's")}}));
     }
 }
 
 TEST(DefaultUpdate, AStagedRowThatDoesNotReadBackIsAnErrorNotASecondRow)
 {
-    for (bool optAccess : {true, false}) {
-        SCOPED_TRACE(optionName(optAccess));
-        UpdateDb db(QStringLiteral("V.31"), optAccess);
+    const struct {
+        const char* shop;
+        const char* stagedBefore;  // kind of NEW-1 staged before the trigger, or nullptr
+        const char* kind;
+        Rows left;
+    } cases[] = {
         // The shop rewrites every staged number.
-        db.exec(QStringLiteral("CREATE TRIGGER Renumber AFTER INSERT ON PriceList BEGIN "
-                               "UPDATE PriceList SET PartNO = 'X' || PartNO; END"));
-        EXPECT_THROW(UpdatePart(db.s, listRow(u8("K"), u8("NEW-1"), u8("5"))), Error);
-        EXPECT_EQ(db.rows(QStringLiteral("SELECT PartNO FROM PriceList")), (Rows{{u8("XNEW-1")}}));
+        {"CREATE TRIGGER Lose AFTER INSERT ON PriceList BEGIN UPDATE PriceList SET PartNO = 'X' || PartNO; END",
+         nullptr, "K", {{u8(""), u8("XNEW-1")}}},
+        // The shop drops the number under kind B; the same number under kind A is no proof.
+        {"CREATE TRIGGER Lose AFTER INSERT ON PriceList WHEN NEW.Kind = 'B' BEGIN "
+         "DELETE FROM PriceList WHERE Kind = 'B'; END",
+         "A", "B", {{u8("A"), u8("NEW-1")}}},
+    };
+    for (const auto& c : cases) {
+        for (bool optAccess : {true, false}) {
+            for (bool counted : {true, false}) {
+                SCOPED_TRACE(std::string(optionName(optAccess)) + (counted ? "" : ", no row counts") + ", " + c.shop);
+                UpdateDb db(QStringLiteral("V.31"), optAccess);
+                if (c.stagedBefore)
+                    UpdatePart(db.s, listRow(u8(c.stagedBefore), u8("NEW-1"), u8("5")));
+                db.exec(QString::fromLatin1(c.shop));
+                db.s.shop().setRowCountsUnknown(!counted);
+                EXPECT_THROW(UpdatePart(db.s, listRow(u8(c.kind), u8("NEW-1"), u8("5"))), Error);
+                EXPECT_EQ(db.rows(QStringLiteral("SELECT CASE WHEN Kind = 'K' THEN '' ELSE Kind END, PartNO "
+                                                 "FROM PriceList")),
+                          c.left);
+            }
+        }
     }
 }
 

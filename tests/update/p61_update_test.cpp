@@ -46,8 +46,10 @@ TEST(P61Update, LooksTheFindKeyUpBeforeStaging)
         {"flag 1: another kind is not reached", UpdatePartP61, 1, "J", "40206-JX00A", {33}, nullptr},
         // The find key of "-" is empty: the retry would reach the part with the empty number.
         {"flag 1: a number of separators only", UpdatePartP61, 1, "K", "-", {}, "-"},
-        {"the pass over PriceListAll sends P.61 rows to the default routine", UpdatePart, 1, "K", "66-1", {},
-         "66-1"},
+        // The pass over PriceListAll sends P.61 rows to the default routine, which
+        // retries as the tag's own routine does, so the part is not added twice.
+        {"default routine, flag 1: found by the find key alone", UpdatePart, 1, "K", "66-1", {36}, nullptr},
+        {"default routine, flag 0: a folded store is not reached", UpdatePart, 0, "K", "66-1", {}, "66-1"},
     };
     for (bool optAccess : {true, false}) {
         for (const Case& c : cases) {
