@@ -1,6 +1,8 @@
 // The data layer against the sqlite3 C API: the same 100,000 single-row updates
 // by primary key on a SQLite file, once through Connection::execute and once
-// directly, in one run. Prints both times and their ratio.
+// directly, in one run. Prints both times and their ratio: for statements whose
+// values are written into their texts (each text prepared on its own on both
+// sides), and for one text run with new bound values (prepared once on both sides).
 //
 //   layer_bench [rows] [--autocommit]
 //
@@ -57,7 +59,9 @@ QString statement(int i, int round)
     return QStringLiteral("Update Pta7 Set Price = %1.25 Where PartID = %2").arg(i % 997 + round).arg(i);
 }
 
-double viaLayer(const QString& path, int rows, bool autocommit, int round)
+const QString kBound = QStringLiteral("Update Pta7 Set Price = ? Where PartID = ?");
+
+double viaLayer(const QString& path, int rows, bool autocommit, int round, bool bound)
 {
     morvane::db::Connection cn;
     cn.setConnectionString(QStringLiteral("driver={Microsoft Access Driver (*.mdb)};dbq=") + path);
@@ -65,8 +69,12 @@ double viaLayer(const QString& path, int rows, bool autocommit, int round)
     const auto t0 = Clock::now();
     if (!autocommit)
         cn.beginTrans();
-    for (int i = 1; i <= rows; ++i)
-        cn.execute(statement(i, round));
+    for (int i = 1; i <= rows; ++i) {
+        if (bound)
+            cn.execute(kBound, {QString::number(i % 997 + round) + QStringLiteral(".25"), i});
+        else
+            cn.execute(statement(i, round));
+    }
     if (!autocommit)
         cn.commitTrans();
     const auto t1 = Clock::now();
@@ -74,14 +82,26 @@ double viaLayer(const QString& path, int rows, bool autocommit, int round)
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-double direct(const QString& path, int rows, bool autocommit, int round)
+double direct(const QString& path, int rows, bool autocommit, int round, bool bound)
 {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
     const auto t0 = Clock::now();
     if (!autocommit)
         check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* once = nullptr;
+    if (bound)
+        check(sqlite3_prepare_v2(db, kBound.toUtf8().constData(), -1, &once, nullptr), db, "prepare");
     for (int i = 1; i <= rows; ++i) {
+        if (bound) {
+            // One statement, run with new values each time.
+            const QByteArray price = QByteArray::number(i % 997 + round) + ".25";
+            sqlite3_bind_text(once, 1, price.constData(), int(price.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(once, 2, i);
+            check(sqlite3_step(once), db, "step");
+            sqlite3_reset(once);
+            continue;
+        }
         // The same statement text, prepared, run and finished each time.
         const QByteArray sql = statement(i, round).toUtf8();
         sqlite3_stmt* st = nullptr;
@@ -89,6 +109,7 @@ double direct(const QString& path, int rows, bool autocommit, int round)
         check(sqlite3_step(st), db, "step");
         sqlite3_finalize(st);
     }
+    sqlite3_finalize(once);
     if (!autocommit)
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     const auto t1 = Clock::now();
@@ -115,19 +136,22 @@ int main(int argc, char** argv)
     makeTable(path, rows);
 
     // Warm the file cache, then alternate the two sides.
-    direct(path, std::min(rows, 1000), autocommit, 0);
-    double layer = 0, raw = 0;
-    const int rounds = 3;
-    for (int r = 1; r <= rounds; ++r) {
-        raw += direct(path, rows, autocommit, r);
-        layer += viaLayer(path, rows, autocommit, r + 10);
+    direct(path, std::min(rows, 1000), autocommit, 0, false);
+    std::printf("%d single-row updates by primary key (%s), mean of 3 rounds\n", rows,
+                autocommit ? "each its own transaction" : "one transaction");
+    for (const bool bound : {false, true}) {
+        double layer = 0, raw = 0;
+        const int rounds = 3;
+        for (int r = 1; r <= rounds; ++r) {
+            raw += direct(path, rows, autocommit, r, bound);
+            layer += viaLayer(path, rows, autocommit, r + 10, bound);
+        }
+        layer /= rounds;
+        raw /= rounds;
+        std::printf("%s\n", bound ? "one text with bound values, prepared once:" : "values in the texts, each prepared:");
+        std::printf("  sqlite3 C API : %8.3f s  (%6.2f us/statement)\n", raw, raw * 1e6 / rows);
+        std::printf("  Connection    : %8.3f s  (%6.2f us/statement)\n", layer, layer * 1e6 / rows);
+        std::printf("  ratio         : %8.2f%s\n", layer / raw, bound ? "  (target <= 1.3)" : "");
     }
-    layer /= rounds;
-    raw /= rounds;
-    std::printf("%d single-row updates by primary key (%s), mean of %d rounds\n", rows,
-                autocommit ? "each its own transaction" : "one transaction", rounds);
-    std::printf("  sqlite3 C API : %8.3f s  (%6.2f us/statement)\n", raw, raw * 1e6 / rows);
-    std::printf("  Connection    : %8.3f s  (%6.2f us/statement)\n", layer, layer * 1e6 / rows);
-    std::printf("  ratio         : %8.2f\n", layer / raw);
     return 0;
 }

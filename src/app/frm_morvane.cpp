@@ -282,8 +282,10 @@ void frmMorvane::InitDetailGrid()
 void frmMorvane::cmdUpDate_Click()
 {
     transferRunning_ = true;
+    eventGate_.reset();
     ClickUpDate(state_);
     transferRunning_ = false;
+    showNewestTexts();
 }
 
 void frmMorvane::closeEvent(QCloseEvent* event)
@@ -314,25 +316,48 @@ void frmMorvane::setShopFilePath(const QString& text)
     txtDataZentavo->setText(text);
 }
 
+// The window takes every text and the boxes show the newest one whenever the
+// window repaints: when events are let through, when a message comes up and when
+// the transfer ends. Laying a box's text out anew for every row would cost more
+// than the row's statements.
 void frmMorvane::setProgressText(const QString& text)
 {
-    txtQTY->setText(text);
+    newestProgress_ = text;
 }
 
 void frmMorvane::setItemText(const QString& text)
 {
-    txtPartNO->setText(text);
+    newestItem_ = text;
 }
 
+void frmMorvane::showNewestTexts()
+{
+    if (newestProgress_) {
+        txtQTY->setText(*newestProgress_);
+        newestProgress_.reset();
+    }
+    if (newestItem_) {
+        txtPartNO->setText(*newestItem_);
+        newestItem_.reset();
+    }
+}
+
+// The window repaints, and sees a close, when events are next let through, at
+// most one interval later.
 void frmMorvane::letEventsThrough()
 {
-    QCoreApplication::processEvents();
+    if (!closeRequested_ && eventGate_.due(eventClock_())) {
+        showNewestTexts();
+        QCoreApplication::processEvents();
+        eventGate_.letThrough(eventClock_());
+    }
     if (closeRequested_)
         throw TransferCancelled();
 }
 
 void frmMorvane::showMessage(const QString& text, MessageStyle style)
 {
+    showNewestTexts();
     if (sink_) {
         sink_(text, style);
         return;

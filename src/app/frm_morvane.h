@@ -2,6 +2,7 @@
 // The program's one window: every control the user sees, and the run state of the
 // transfers it starts. It is the window side of UiPort.
 
+#include "app/event_gate.h"
 #include "core/build_settings.h"
 #include "core/run_state.h"
 #include "core/settings.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -35,6 +37,9 @@ public:
     // Messages go to the sink instead of a message box while one is set (tests).
     using MessageSink = std::function<void(const QString& text, MessageStyle style)>;
     void setMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+    // The clock that times the letting through of events (tests set their own).
+    using EventClock = std::function<EventGate::Clock::time_point()>;
+    void setEventClock(EventClock clock) { eventClock_ = std::move(clock); }
 
     // Twips to pixels of this window (15 twips a pixel).
     static int px(int twips);
@@ -61,11 +66,17 @@ private:
     void Load(const BuildSettings& build, const QString& programFolder);
     void InitDetailGrid();
     void cmdUpDate_Click();
+    void showNewestTexts();
 
     RunState state_;
     MessageSink sink_;
     bool transferRunning_ = false;
     bool closeRequested_ = false;
+    EventGate eventGate_;
+    EventClock eventClock_ = [] { return EventGate::Clock::now(); };
+    // The newest texts for the progress boxes, not yet in them.
+    std::optional<QString> newestProgress_;
+    std::optional<QString> newestItem_;
 
     // Grid column alignments as the grid keeps them: 1 = left and vertically
     // centred, 9 = general (numbers to the right, texts to the left).

@@ -42,6 +42,11 @@ struct RunState {
     qint16 intUpdateNames = 0;
     qint16 intTryFoldedNo = 0;
 
+    // The PartNO of the staged row the addition's walk took last (a QVariant
+    // holding it, or invalid at the start of a walk): the next row lies there or
+    // after it.
+    QVariant stagedWalkFrom;
+
     // Work lists of the group routines.
     std::vector<qint32> arrAltGroup;
     qint32 lngAltGroupCount = 0;

@@ -11,11 +11,13 @@
 #include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
+#include <list>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -119,11 +121,71 @@ QString odbcDbmsName(const QSqlDatabase& db)
 
 }  // namespace
 
-// Prepared statements of the connection, reused for statements run with bound values.
+// Statements by their text, most recently used first, at most
+// Connection::kCachedStatements of them; `drop` lets go of one that leaves.
+template <class T>
+class RecentlyUsed {
+public:
+    explicit RecentlyUsed(void (*drop)(T&)) : drop_(drop) {}
+    ~RecentlyUsed() { clear(); }
+
+    T* find(const QString& sql)
+    {
+        auto it = bySql_.find(sql);
+        if (it == bySql_.end())
+            return nullptr;
+        recent_.splice(recent_.begin(), recent_, it->second);
+        return &it->second->second;
+    }
+    void put(const QString& sql, T value)
+    {
+        if (recent_.size() >= Connection::kCachedStatements) {
+            bySql_.erase(recent_.back().first);
+            drop_(recent_.back().second);
+            recent_.pop_back();
+        }
+        recent_.emplace_front(sql, std::move(value));
+        bySql_.emplace(sql, recent_.begin());
+    }
+    void forget(const QString& sql)
+    {
+        auto it = bySql_.find(sql);
+        if (it == bySql_.end())
+            return;
+        drop_(it->second->second);
+        recent_.erase(it->second);
+        bySql_.erase(it);
+    }
+    void clear()
+    {
+        for (auto& entry : recent_)
+            drop_(entry.second);
+        recent_.clear();
+        bySql_.clear();
+    }
+    size_t size() const { return recent_.size(); }
+
+private:
+    void (*drop_)(T&);
+    std::list<std::pair<QString, T>> recent_;
+    std::unordered_map<QString, typename std::list<std::pair<QString, T>>::iterator> bySql_;
+};
+
+// The connection's prepared statements: for recordsets and ODBC as QtSql
+// queries; for statements run on an embedded file, the file's own statements,
+// run through the SQLite API as QtSql would run them. Also the primary keys
+// asked of the driver.
 struct Connection::Cache {
-    static constexpr size_t kMax = 32;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
-    std::vector<QString> order;  // oldest first
+    RecentlyUsed<std::shared_ptr<QSqlQuery>> queries{[](std::shared_ptr<QSqlQuery>&) {}};
+    RecentlyUsed<sqlite3_stmt*> statements{[](sqlite3_stmt*& st) { sqlite3_finalize(st); }};
+    std::unordered_map<QString, QStringList> keys;
+
+    void clear()
+    {
+        queries.clear();
+        statements.clear();
+        keys.clear();
+    }
 };
 
 Connection::Connection() : cache_(std::make_unique<Cache>()) {}
@@ -281,8 +343,9 @@ void Connection::enterWriteAheadLog(const QString& path)
         }
     }
     pragmaText(database(), QStringLiteral("PRAGMA synchronous = NORMAL"));
-    // The log is merged into the file in small steps, each a short pause.
-    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 256"));
+    // The log is merged into the file in steps of about 4 MB, each a short pause;
+    // steps of 1 MB cost a transfer a fifth of its time in flushes.
+    pragmaText(database(), QStringLiteral("PRAGMA wal_autocheckpoint = 1024"));
 }
 
 // Changes the journal mode without waiting for other users of the file; answers
@@ -354,59 +417,150 @@ bool needsNoCountOff(const QString& dbmsName)
     return dbmsName == u"Microsoft SQL Server";
 }
 
-QSqlQuery& Connection::cachedQuery(const QString& sql)
+std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString& sql)
 {
-    auto it = cache_->queries.find(sql);
-    if (it != cache_->queries.end()) {
-        auto pos = std::find(cache_->order.begin(), cache_->order.end(), sql);
-        if (pos != cache_->order.end()) {
-            cache_->order.erase(pos);
-            cache_->order.push_back(sql);
-        }
-        return *it->second;
-    }
-    if (cache_->queries.size() >= Cache::kMax) {
-        cache_->queries.erase(cache_->order.front());
-        cache_->order.erase(cache_->order.begin());
-    }
-    auto q = std::make_unique<QSqlQuery>(database());
+    std::shared_ptr<QSqlQuery>* kept = cache_->queries.find(sql);
+    // A statement that a recordset still has in hand is not lent twice.
+    if (kept && kept->use_count() == 1)
+        return *kept;
+    auto q = std::make_shared<QSqlQuery>(database());
     q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!(engine_ == Engine::Odbc ? prepareWithTimeout(*q, sql) : q->prepare(sql)))
         throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
-    QSqlQuery& ref = *q;
-    cache_->queries.emplace(sql, std::move(q));
-    cache_->order.push_back(sql);
-    return ref;
+    if (!kept)
+        cache_->queries.put(sql, q);
+    return q;
+}
+
+void Connection::forgetQuery(const QString& sql)
+{
+    cache_->queries.forget(sql);
+}
+
+size_t Connection::cachedStatements() const
+{
+    return cache_->queries.size() + cache_->statements.size();
+}
+
+const QStringList& Connection::primaryKeyOf(const QString& table)
+{
+    const QString id = table.toLower();
+    auto it = cache_->keys.find(id);
+    if (it == cache_->keys.end()) {
+        QStringList names;
+        const QSqlIndex index = database().primaryIndex(table);
+        for (int i = 0; i < index.count(); ++i)
+            names << index.fieldName(i);
+        it = cache_->keys.emplace(id, names).first;
+    }
+    return it->second;
+}
+
+namespace {
+
+QString sqliteError(sqlite3* db)
+{
+    return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
+}
+
+// Binds one value as QtSql's SQLite driver binds it: Null (a null text too) as
+// NULL, whole numbers and truth values as integers, doubles as reals, byte arrays
+// as blobs, everything else as its text.
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    const int type = v.userType();
+    if (v.isNull() || (type == QMetaType::QString && v.toString().isNull()) ||
+        (type == QMetaType::QByteArray && v.toByteArray().isNull()))
+        return sqlite3_bind_null(st, i);
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+}  // namespace
+
+// A statement on an embedded file: prepared once and kept, then run with new
+// values straight through the SQLite API.
+qint64 Connection::executeEmbedded(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_stmt** kept = cache_->statements.find(sql)) {
+        st = *kept;
+    } else {
+        const void* tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(sqlite_, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &tail);
+        if (rc != SQLITE_OK) {
+            const QString why = sqliteError(sqlite_);
+            sqlite3_finalize(st);
+            throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
+        }
+        const QString rest =
+            tail ? QString::fromUtf16(static_cast<const char16_t*>(tail)).trimmed() : QString();
+        if (!st || !rest.isEmpty()) {
+            sqlite3_finalize(st);
+            throw DbError(QStringLiteral("%1 [%2]")
+                              .arg(st ? QStringLiteral("Unable to execute multiple statements at a time")
+                                      : QStringLiteral("No statement"),
+                                   sql));
+        }
+        cache_->statements.put(sql, st);
+    }
+    const auto fail = [&](const QString& why) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        cache_->statements.forget(sql);
+        return DbError(QStringLiteral("%1 [%2]").arg(why, sql));
+    };
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        throw fail(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < params.size(); ++i) {
+        if (bindValue(st, i + 1, params[i]) != SQLITE_OK)
+            throw fail(sqliteError(sqlite_));
+    }
+    const qint64 before = sqlite3_total_changes64(sqlite_);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw fail(sqliteError(sqlite_));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return sqlite3_total_changes64(sqlite_) - before;
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     requireOpen();
-    sqlite3* handle = sqlite_;
-    const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
-    qint64 affected = 0;
-    if (params.isEmpty()) {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        const bool ok = engine_ == Engine::Odbc ? prepareWithTimeout(q, sql) && q.exec() : q.exec(sql);
-        if (!ok)
-            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql));
-        affected = handle ? 0 : q.numRowsAffected();
+    qint64 affected;
+    if (sqlite_) {
+        affected = executeEmbedded(sql, params);
     } else {
-        QSqlQuery& q = cachedQuery(sql);
+        const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
         for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        const bool ok = q.exec();
-        if (!ok) {
-            const QString why = errorText(q.lastError());
-            q.finish();
+            q->bindValue(i, params[i]);
+        if (!q->exec()) {
+            const QString why = errorText(q->lastError());
+            q->finish();
+            forgetQuery(sql);
             throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
         }
-        affected = handle ? 0 : q.numRowsAffected();
-        q.finish();
+        affected = q->numRowsAffected();
+        q->finish();
     }
-    if (handle)
-        affected = sqlite3_total_changes64(handle) - before;
     return rowCount(rowCountsUnknown_ ? -1 : affected);
 }
 
@@ -472,8 +626,7 @@ void Connection::closeConnection(bool keepLog)
     for (Recordset* rs : open)
         rs->detachFromConnection();
     recordsets_.clear();
-    cache_->queries.clear();
-    cache_->order.clear();
+    cache_->clear();
     if (engine_ != Engine::None && !name_.isEmpty()) {
         if (db_.isOpen()) {
             if (inTransaction_)

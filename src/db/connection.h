@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -88,6 +89,16 @@ public:
 
     // For recordsets of this connection.
     QSqlDatabase database() const;
+    // The primary-key columns of a table as the driver names them, asked once per
+    // connection.
+    const QStringList& primaryKeyOf(const QString& table);
+
+    // Every statement is prepared once per connection and kept, ready for new
+    // bound values, in a cache of at most this many (the least recently used
+    // goes first); a statement that fails is let go, and closing the connection
+    // empties the cache.
+    static constexpr size_t kCachedStatements = 64;
+    size_t cachedStatements() const;
 
 private:
     friend class Recordset;
@@ -100,7 +111,15 @@ private:
     void attach(Recordset* rs);
     void detach(Recordset* rs);
     void requireOpen() const;
-    QSqlQuery& cachedQuery(const QString& sql);
+    // A statement prepared for sql, ready for new bound values: the cache's when
+    // it holds one that no recordset has in hand, else a new one, which the cache
+    // keeps (the least recently used one goes when it is full). Throws DbError
+    // when the statement cannot be prepared; nothing is kept then.
+    std::shared_ptr<QSqlQuery> preparedQuery(const QString& sql);
+    // Drops the cache's statement of sql after it failed: the next use prepares
+    // the text afresh.
+    void forgetQuery(const QString& sql);
+    qint64 executeEmbedded(const QString& sql, const QVariantList& params);
     void openEmbedded(const QString& path, const QString& password);
     void openOdbc(const QString& text);
     void checkEmbeddedPassword(const QString& path, const QString& password);
@@ -128,6 +147,7 @@ private:
     QString ownJournalMode_;
     QString journalNote_;
     std::vector<Recordset*> recordsets_;
+    // Prepared statements and primary keys of this connection; emptied when it closes.
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

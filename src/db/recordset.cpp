@@ -63,23 +63,12 @@ std::optional<KeysetSelect> keysetSelect(const QString& sql)
 }
 
 // The key columns of a table: the rowid of an embedded file, the primary key
-// through ODBC (looked up once per connection and table). Empty: no key.
+// through ODBC. Empty: no key.
 QStringList keyColumnsOf(Connection& connection, const QString& table)
 {
     if (connection.engine() == Engine::EmbeddedSqlite)
         return {QStringLiteral("rowid")};
-    static std::map<std::pair<QString, QString>, QStringList> known;
-    const QSqlDatabase db = connection.database();
-    const auto id = std::make_pair(db.connectionName(), table.toLower());
-    auto it = known.find(id);
-    if (it == known.end()) {
-        QStringList names;
-        const QSqlIndex index = db.primaryIndex(table);
-        for (int i = 0; i < index.count(); ++i)
-            names << index.fieldName(i);
-        it = known.emplace(id, names).first;
-    }
-    return it->second;
+    return connection.primaryKeyOf(table);
 }
 
 }  // namespace
@@ -99,29 +88,18 @@ void Recordset::open(const QString& sql, Connection& connection, const QVariantL
     readOnly_ = lock == LockReadOnly;
     if (cursor == OpenKeyset && openKeyset(sql, connection, params))
         return;
-    auto q = std::make_unique<QSqlQuery>(connection.database());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (connection.engine() == Engine::Odbc) {
-        ok = connection.prepareWithTimeout(*q, sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
-        }
-    } else if (params.isEmpty()) {
-        ok = q->exec(sql);
-    } else {
-        ok = q->prepare(sql);
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
-        }
+    std::shared_ptr<QSqlQuery> q = connection.preparedQuery(sql);
+    bindAll(*q, params);
+    if (!q->exec()) {
+        const QString why = errorText(q->lastError());
+        q->finish();
+        connection.forgetQuery(sql);
+        throw DbError(QStringLiteral("%1 [%2]").arg(why, sql));
     }
-    if (!ok)
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(q->lastError()), sql));
-    if (!q->isSelect())
+    if (!q->isSelect()) {
+        q->finish();
         throw DbError(QStringLiteral("The statement returns no rows [%1]").arg(sql));
+    }
     query_ = std::move(q);
     start(sql, connection, params);
 }
@@ -136,39 +114,40 @@ bool Recordset::openKeyset(const QString& sql, Connection& connection, const QVa
         return false;
     // The keys of the selected rows, in query order. A select the key cannot be
     // taken of (a view, say) is walked as it stands.
-    QSqlQuery keyQuery(connection.database());
-    keyQuery.setForwardOnly(true);
     const QString keySql = QStringLiteral("SELECT %1 FROM %2 %3")
                                .arg(keyColumns.join(QStringLiteral(", ")), parts->table, parts->tail);
-    const auto prepare = [&](QSqlQuery& q, const QString& text) {
-        return connection.engine() == Engine::Odbc ? connection.prepareWithTimeout(q, text) : q.prepare(text);
-    };
-    if (!prepare(keyQuery, keySql))
+    std::shared_ptr<QSqlQuery> keyQuery;
+    try {
+        keyQuery = connection.preparedQuery(keySql);
+    } catch (const DbError&) {
         return false;
-    bindAll(keyQuery, params);
-    if (!keyQuery.exec())
+    }
+    bindAll(*keyQuery, params);
+    if (!keyQuery->exec()) {
+        keyQuery->finish();
+        connection.forgetQuery(keySql);
         return false;
+    }
     std::vector<QVariantList> keys;
-    while (keyQuery.next()) {
+    while (keyQuery->next()) {
         QVariantList key;
         for (int i = 0; i < keyColumns.size(); ++i)
-            key << keyQuery.value(i);
+            key << keyQuery->value(i);
         keys.push_back(std::move(key));
     }
-    if (keyQuery.lastError().isValid())
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyQuery.lastError()), sql));
-    keyQuery.finish();
+    const QSqlError keyError = keyQuery->lastError();
+    keyQuery->finish();
+    if (keyError.isValid()) {
+        connection.forgetQuery(keySql);
+        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(keyError), sql));
+    }
 
     QStringList byKey;
     for (const QString& k : keyColumns)
         byKey << k + QStringLiteral(" = ?");
-    auto rowQuery = std::make_unique<QSqlQuery>(connection.database());
-    rowQuery->setForwardOnly(true);
-    rowQuery->setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                .arg(parts->columns, parts->table, byKey.join(QStringLiteral(" AND ")));
-    if (!prepare(*rowQuery, rowSql))
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery->lastError()), sql));
+    std::shared_ptr<QSqlQuery> rowQuery = connection.preparedQuery(rowSql);
 
     rowQuery_ = std::move(rowQuery);
     keys_ = std::move(keys);
@@ -185,6 +164,8 @@ void Recordset::start(const QString& sql, Connection& connection, const QVariant
 {
     sql_ = sql;
     params_ = params;
+    rowShaped_ = false;
+    columnByName_.clear();
     connection_ = &connection;
     connection.attach(this);
     edit_ = Edit::None;
@@ -197,21 +178,85 @@ void Recordset::start(const QString& sql, Connection& connection, const QVariant
     }
 }
 
+// The error of a statement in hand; the connection's cache lets go of it, so
+// the next use prepares the text afresh.
+DbError Recordset::failure(QSqlQuery& q)
+{
+    const DbError error(QStringLiteral("%1 [%2]").arg(errorText(q.lastError()), sql_));
+    q.finish();
+    if (connection_)
+        connection_->forgetQuery(q.lastQuery());
+    return error;
+}
+
+// The row the query stands on. The columns are taken once per open; each further
+// row only brings its values, and the record of the row is brought up to date
+// only when the row is edited.
+void Recordset::takeRow(const QSqlQuery& q)
+{
+    if (!rowShaped_) {
+        setRow(q.record());
+        rowShaped_ = true;
+        return;
+    }
+    for (int i = 0; i < values_.size(); ++i)
+        values_[i] = q.value(i);
+    rowStale_ = true;
+}
+
+void Recordset::setRow(const QSqlRecord& r)
+{
+    row_ = r;
+    rowStale_ = false;
+    names_.clear();
+    values_.clear();
+    for (int i = 0; i < row_.count(); ++i) {
+        const QSqlField f = row_.field(i);
+        names_ << f.name();
+        values_ << f.value();
+    }
+}
+
+const QSqlRecord& Recordset::currentRow()
+{
+    if (rowStale_) {
+        for (int i = 0; i < values_.size(); ++i)
+            row_.setValue(i, values_[i]);
+        rowStale_ = false;
+    }
+    return row_;
+}
+
+// Index of a column by name, as the database compares names (letter case aside).
+int Recordset::indexOf(const QString& name) const
+{
+    const auto it = columnByName_.constFind(name);
+    if (it != columnByName_.constEnd())
+        return *it;
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) {
+            columnByName_.insert(name, i);
+            return i;
+        }
+    }
+    return -1;
+}
+
 void Recordset::fetch()
 {
     if (keyset_) {
         while (position_ < keys_.size()) {
             bindAll(*rowQuery_, keys_[position_]);
             if (!rowQuery_->exec())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+                throw failure(*rowQuery_);
             if (rowQuery_->next()) {
                 eof_ = false;
-                row_ = rowQuery_->record();
+                takeRow(*rowQuery_);
                 rowQuery_->finish();
                 return;
             }
             if (rowQuery_->lastError().isValid())
-                throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
+                throw failure(*rowQuery_);
             // Deleted since the keys were taken.
             ++position_;
         }
@@ -222,25 +267,27 @@ void Recordset::fetch()
             none << QVariant();
         bindAll(*rowQuery_, none);
         if (!rowQuery_->exec())
-            throw DbError(QStringLiteral("%1 [%2]").arg(errorText(rowQuery_->lastError()), sql_));
-        row_ = rowQuery_->record();
+            throw failure(*rowQuery_);
+        QSqlRecord r = rowQuery_->record();
         rowQuery_->finish();
-        for (int i = 0; i < row_.count(); ++i)
-            row_.setNull(i);
+        for (int i = 0; i < r.count(); ++i)
+            r.setNull(i);
+        setRow(r);
         return;
     }
     if (query_->next()) {
         eof_ = false;
-        row_ = query_->record();
+        takeRow(*query_);
         return;
     }
     if (query_->lastError().isValid())
-        throw DbError(QStringLiteral("%1 [%2]").arg(errorText(query_->lastError()), sql_));
+        throw failure(*query_);
     eof_ = true;
     // Keep the names of the columns for adding rows.
-    row_ = query_->record();
-    for (int i = 0; i < row_.count(); ++i)
-        row_.setNull(i);
+    QSqlRecord r = query_->record();
+    for (int i = 0; i < r.count(); ++i)
+        r.setNull(i);
+    setRow(r);
 }
 
 bool Recordset::eof() const
@@ -280,39 +327,40 @@ qint64 Recordset::recordCount()
 
 int Recordset::fieldCount() const
 {
-    return isOpen() ? row_.count() : 0;
+    return isOpen() ? int(names_.size()) : 0;
 }
 
 QString Recordset::fieldName(int index) const
 {
-    if (!isOpen() || index < 0 || index >= row_.count())
+    if (!isOpen() || index < 0 || index >= names_.size())
         throw DbError("Item cannot be found in the collection");
-    return row_.fieldName(index);
+    return names_[index];
 }
 
 Field Recordset::field(const QString& name) const
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
-    const int i = r.indexOf(name);
+    const int i = indexOf(name);
     if (i < 0)
         throw DbError(QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
-    if (edit_ == Edit::None && eof_)
-        throw DbError("Either BOF or EOF is True, or the current record has been deleted");
-    return Field(r.fieldName(i), r.value(i));
+    return field(i);
 }
 
 Field Recordset::field(int index) const
 {
     if (!isOpen())
         throw DbError("Operation is not allowed when the object is closed");
-    const QSqlRecord& r = edit_ == Edit::None ? row_ : edited_;
-    if (index < 0 || index >= r.count())
+    if (edit_ != Edit::None) {
+        if (index < 0 || index >= edited_.count())
+            throw DbError("Item cannot be found in the collection");
+        return Field(edited_.fieldName(index), edited_.value(index));
+    }
+    if (index < 0 || index >= names_.size())
         throw DbError("Item cannot be found in the collection");
-    if (edit_ == Edit::None && eof_)
+    if (eof_)
         throw DbError("Either BOF or EOF is True, or the current record has been deleted");
-    return Field(r.fieldName(index), r.value(index));
+    return Field(names_[index], values_[index]);
 }
 
 void Recordset::moveNext()
@@ -337,7 +385,7 @@ void Recordset::addNew()
     if (table_.isEmpty())
         throw DbError("The recordset cannot be updated: not a select of one table");
     edit_ = Edit::Adding;
-    edited_ = row_;
+    edited_ = currentRow();
     for (int i = 0; i < edited_.count(); ++i) {
         edited_.setNull(i);
         edited_.setGenerated(i, false);
@@ -357,8 +405,8 @@ void Recordset::setField(const QString& name, const QVariant& value)
         if (table_.isEmpty())
             throw DbError("The recordset cannot be updated: not a select of one table");
         edit_ = Edit::Changing;
-        original_ = row_;
-        edited_ = row_;
+        original_ = currentRow();
+        edited_ = original_;
         for (int i = 0; i < edited_.count(); ++i)
             edited_.setGenerated(i, false);
     }
@@ -429,9 +477,10 @@ void Recordset::update()
         if (connection_->execute(sql, params) == 0)
             throw DbError("The row cannot be located for updating; it was changed or deleted since it was read");
     }
-    row_ = edited_;
-    for (int i = 0; i < row_.count(); ++i)
-        row_.setGenerated(i, true);
+    QSqlRecord r = edited_;
+    for (int i = 0; i < r.count(); ++i)
+        r.setGenerated(i, true);
+    setRow(r);
     eof_ = false;
     edit_ = Edit::None;
 }

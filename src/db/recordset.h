@@ -12,8 +12,10 @@
 // select, or a table without a primary key through ODBC) rows are walked as the
 // query returns them and a change finds its row by all the values read.
 
+#include "db/db_error.h"
 #include "db/field.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -75,15 +77,29 @@ private:
     void detachFromConnection();
     void start(const QString& sql, Connection& connection, const QVariantList& params);
     void fetch();
+    void takeRow(const QSqlQuery& q);
+    void setRow(const QSqlRecord& r);
+    const QSqlRecord& currentRow();
+    int indexOf(const QString& name) const;
+    DbError failure(QSqlQuery& q);
     bool openKeyset(const QString& sql, Connection& connection, const QVariantList& params);
 
     Connection* connection_ = nullptr;
     bool readOnly_ = false;
-    std::unique_ptr<QSqlQuery> query_;
+    // Statements of the connection's cache, in hand while the recordset is open.
+    std::shared_ptr<QSqlQuery> query_;
     QString sql_;
     QVariantList params_;
     bool eof_ = true;
+    // The row in hand: its column names and values, and its record for editing
+    // (behind the values while rowStale_).
+    QStringList names_;
+    QVariantList values_;
     QSqlRecord row_;
+    bool rowShaped_ = false;  // the query's columns are taken
+    bool rowStale_ = false;
+    // Columns looked up by name, as asked.
+    mutable QHash<QString, int> columnByName_;
     // Editing
     enum class Edit { None, Adding, Changing } edit_ = Edit::None;
     QSqlRecord original_;
@@ -94,7 +110,7 @@ private:
     QStringList keyColumns_;
     std::vector<QVariantList> keys_;
     size_t position_ = 0;
-    std::unique_ptr<QSqlQuery> rowQuery_;
+    std::shared_ptr<QSqlQuery> rowQuery_;
 };
 
 }  // namespace morvane::db

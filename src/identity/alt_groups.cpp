@@ -20,11 +20,11 @@ namespace {
 enum class OnError { Answer0, Raise };
 
 // Reads Rec_Count of a counting statement; 0 when missing, empty or failing.
-qint32 countRows(RunState& s, const QString& sql, OnError onError)
+qint32 countRows(RunState& s, const QString& sql, qint32 partId, OnError onError)
 {
     try {
         s.strSQL = sql;
-        s.rsFind.openReadOnly(s.strSQL, s.shop());
+        s.rsFind.openReadOnly(s.strSQL, s.shop(), {partId});
         qint32 n = 0;
         if (!s.rsFind.eof()) {
             const db::Field f = s.rsFind.field(QStringLiteral("Rec_Count"));
@@ -42,11 +42,11 @@ qint32 countRows(RunState& s, const QString& sql, OnError onError)
 }
 
 // Opens rsFind on a statement: 1 and left open on the first row, or 0 and closed.
-qint16 openRows(RunState& s, const QString& sql, OnError onError)
+qint16 openRows(RunState& s, const QString& sql, qint32 partId, OnError onError)
 {
     try {
         s.strSQL = sql;
-        s.rsFind.openReadOnly(s.strSQL, s.shop());
+        s.rsFind.openReadOnly(s.strSQL, s.shop(), {partId});
         if (s.rsFind.eof()) {
             s.rsFind.close();
             return 0;
@@ -62,18 +62,18 @@ qint16 openRows(RunState& s, const QString& sql, OnError onError)
 
 QString altJoin(const QString& b)
 {
-    return QStringLiteral(" From AltG%1 Inner Join Pta%1 On AltG%1.AltID = Pta%1.PartID Where AltG%1.PartID = ").arg(b);
+    return QStringLiteral(" From AltG%1 Inner Join Pta%1 On AltG%1.AltID = Pta%1.PartID Where AltG%1.PartID = ?").arg(b);
 }
 
 QString altJoinP66P68(const QString& c)
 {
-    return QStringLiteral(" From Pta_AltG_%1 Inner Join Pta_%1 On Pta_AltG_%1.AltID = Pta_%1.PartID Where Pta_AltG_%1.PartID = ")
+    return QStringLiteral(" From Pta_AltG_%1 Inner Join Pta_%1 On Pta_AltG_%1.AltID = Pta_%1.PartID Where Pta_AltG_%1.PartID = ?")
         .arg(c);
 }
 
 QString facJoin(const QString& b)
 {
-    return QStringLiteral(" From FacD%1 Inner Join Fac On FacD%1.FacID = Fac.FacID Where PartID = ").arg(b);
+    return QStringLiteral(" From FacD%1 Inner Join Fac On FacD%1.FacID = Fac.FacID Where PartID = ?").arg(b);
 }
 
 // Zeroes every repeat of a value above 0 within the first count slots; the first
@@ -110,7 +110,7 @@ bool brandCodeOf(RunState& s, OnError onError, QString& c)
 qint32 countAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onError)
 {
     const QString b = num(brandId);
-    return countRows(s, QStringLiteral("Select Count(Pta%1.PartID) As Rec_Count").arg(b) + altJoin(b) + num(partId), onError);
+    return countRows(s, QStringLiteral("Select Count(Pta%1.PartID) As Rec_Count").arg(b) + altJoin(b), partId, onError);
 }
 
 qint32 countAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
@@ -118,8 +118,7 @@ qint32 countAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
     QString c;
     if (!brandCodeOf(s, onError, c))
         return 0;
-    return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c) + num(partId),
-                     onError);
+    return countRows(s, QStringLiteral("Select Count(Pta_%1.PartID) As Rec_Count").arg(c) + altJoinP66P68(c), partId, onError);
 }
 
 qint16 openAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onError)
@@ -127,7 +126,7 @@ qint16 openAltMembers(RunState& s, qint32 brandId, qint32 partId, OnError onErro
     if (brandId == 0)
         return 0;
     const QString b = num(brandId);
-    return openRows(s, QStringLiteral("Select Pta%1.PartID").arg(b) + altJoin(b) + num(partId), onError);
+    return openRows(s, QStringLiteral("Select Pta%1.PartID").arg(b) + altJoin(b), partId, onError);
 }
 
 qint16 openAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
@@ -135,7 +134,7 @@ qint16 openAltMembersP66P68(RunState& s, qint32 partId, OnError onError)
     QString c;
     if (!brandCodeOf(s, onError, c))
         return 0;
-    return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c) + num(partId), onError);
+    return openRows(s, QStringLiteral("Select Pta_%1.PartID").arg(c) + altJoinP66P68(c), partId, onError);
 }
 
 qint32 countAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId, OnError onError)
@@ -150,7 +149,7 @@ qint16 openAltMembersByVersion(RunState& s, qint32 brandId, qint32 partId, OnErr
 
 qint32 countFacLinks(RunState& s, qint32 brandId, qint32 partId, OnError onError)
 {
-    return countRows(s, QStringLiteral("Select Count(Fac.FacID) As Rec_Count") + facJoin(num(brandId)) + num(partId),
+    return countRows(s, QStringLiteral("Select Count(Fac.FacID) As Rec_Count") + facJoin(num(brandId)), partId,
                      onError);
 }
 
@@ -158,7 +157,7 @@ qint16 openFacLinks(RunState& s, qint32 brandId, qint32 partId, OnError onError)
 {
     if (brandId == 0)
         return 0;
-    return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)) + num(partId), onError);
+    return openRows(s, QStringLiteral("Select Fac.FacID") + facJoin(num(brandId)), partId, onError);
 }
 
 // Appends the stored partners of partId to list, in the order the database
@@ -209,16 +208,15 @@ void loadFacLinks(RunState& s)
 void insertMemberPairs(RunState& s, const QString& table, const QString& lead, qint32 i)
 {
     const std::vector<qint32>& g = s.arrAltGroup;
-    const QString m = num(g[i]);
     bool paired = false;
     for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
         if (j == i || g[j] <= 0)
             continue;
-        run(s, QStringLiteral("Insert Into %1 Values( %2%3, %4 )").arg(table, lead, m, num(g[j])));
+        run(s, QStringLiteral("Insert Into %1 Values( %2?, ? )").arg(table, lead), {g[i], g[j]});
         paired = true;
     }
     if (!paired)
-        run(s, QStringLiteral("Insert Into %1 Values( %2%3, 0 )").arg(table, lead, m));
+        run(s, QStringLiteral("Insert Into %1 Values( %2?, 0 )").arg(table, lead), {g[i]});
 }
 
 }  // namespace
@@ -292,13 +290,13 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
         const qint32 m = g[i];
         if (m <= 0)
             continue;
-        run(s, QStringLiteral("Delete From AltG%1 Where PartID = %2").arg(b, num(m)));
-        run(s, QStringLiteral("Delete From FacD%1 Where PartID = %2").arg(b, num(m)));
+        run(s, QStringLiteral("Delete From AltG%1 Where PartID = ?").arg(b), {m});
+        run(s, QStringLiteral("Delete From FacD%1 Where PartID = ?").arg(b), {m});
         insertMemberPairs(s, QStringLiteral("AltG") + b, QStringLiteral("0, "), i);
         for (qint32 k = 0; k < s.lngFacCount; ++k) {
             const qint32 f = s.arrFacIDs[k];
             if (f > 0)
-                run(s, QStringLiteral("Insert Into FacD%1 Values( 0, %2, %3 )").arg(b, num(m), num(f)));
+                run(s, QStringLiteral("Insert Into FacD%1 Values( 0, ?, ? )").arg(b), {m, f});
         }
     }
     return 0;
@@ -315,7 +313,7 @@ qint16 SaveAltGroupP66P68(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint
         const qint32 m = g[i];
         if (m <= 0)
             continue;
-        run(s, QStringLiteral("Delete From Pta_AltG_%1 Where PartID = %2").arg(c, num(m)));
+        run(s, QStringLiteral("Delete From Pta_AltG_%1 Where PartID = ?").arg(c), {m});
         insertMemberPairs(s, QStringLiteral("Pta_AltG_") + c, QString(), i);
     }
     return 0;

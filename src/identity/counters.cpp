@@ -2,7 +2,6 @@
 
 #include "identity/identity.h"
 
-#include "db/sql_text.h"
 #include "identity/identity_internal.h"
 #include "text/errors.h"
 
@@ -15,9 +14,9 @@ using identity_detail::closeQuietly;
 
 namespace {
 
-QString counterSelect(const QString& name)
+QString counterSelect()
 {
-    return QStringLiteral("Select NameID, LastID From LastID Where NameID = ") + db::sqlQuote(name);
+    return QStringLiteral("Select NameID, LastID From LastID Where NameID = ?");
 }
 
 // The stored value plus one; a value at the top of the range cannot grow.
@@ -35,8 +34,8 @@ template <class Step>
 qint32 withCounter(RunState& s, const QString& name, const Step& step)
 {
     try {
-        s.strSQL = counterSelect(name);
-        s.rsFind.open(s.strSQL, s.shop());
+        s.strSQL = counterSelect();
+        s.rsFind.open(s.strSQL, s.shop(), {name});
         return step();
     } catch (const std::exception&) {
         closeQuietly(s.rsFind);
@@ -56,15 +55,14 @@ qint32 GetNextIDSql(RunState& s, const QString& name)
     return withCounter(s, name, [&] {
         if (s.rsFind.eof()) {
             s.rsFind.close();
-            s.strSQL = QStringLiteral("Insert Into LastID Values( ") + db::sqlQuote(name) + QStringLiteral(", 1 )");
-            s.shop().execute(s.strSQL);
+            s.strSQL = QStringLiteral("Insert Into LastID Values( ?, 1 )");
+            s.shop().execute(s.strSQL, {name});
             return qint32(1);
         }
         const qint32 id = nextAfter(s.rsFind.field(QStringLiteral("LastID")));
         s.rsFind.close();
-        s.strSQL = QStringLiteral("Update LastID Set LastID = ") + QString::number(id) +
-                   QStringLiteral(" Where NameID = ") + db::sqlQuote(name);
-        s.shop().execute(s.strSQL);
+        s.strSQL = QStringLiteral("Update LastID Set LastID = ? Where NameID = ?");
+        s.shop().execute(s.strSQL, {id, name});
         return id;
     });
 }

@@ -54,10 +54,10 @@ inline qint32 takeColumn(db::Recordset& rs, const QString& column, std::vector<q
 }
 
 // Runs strSQL on the shop connection after setting it; answers the rows it changed.
-inline qint64 run(RunState& s, const QString& sql)
+inline qint64 run(RunState& s, const QString& sql, const QVariantList& values = {})
 {
     s.strSQL = sql;
-    return s.shop().execute(s.strSQL);
+    return s.shop().execute(s.strSQL, values);
 }
 
 }  // namespace morvane::identity_detail

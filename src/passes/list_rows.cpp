@@ -4,6 +4,7 @@
 #include "text/part_numbers.h"
 
 #include <QStringList>
+#include <array>
 #include <cmath>
 
 namespace morvane::passes {
@@ -18,6 +19,27 @@ QString text(const db::Recordset& rs, const QString& name)
 QString numbered(const char* base, int i)
 {
     return QString::fromLatin1(base) + QString::number(i);
+}
+
+// The numbered columns of a list row, named once for every row read.
+struct NumberedColumns {
+    std::array<QString, 5> aKind, altNo;
+    std::array<QString, 12> model;
+};
+
+const NumberedColumns& numberedColumns()
+{
+    static const NumberedColumns c = [] {
+        NumberedColumns n;
+        for (int i = 0; i < 5; ++i) {
+            n.aKind[i] = numbered("AKind_", i + 1);
+            n.altNo[i] = numbered("AltNO_", i + 1);
+        }
+        for (int i = 0; i < 12; ++i)
+            n.model[i] = numbered("Model_", i + 1);
+        return n;
+    }();
+    return c;
 }
 
 }  // namespace
@@ -64,14 +86,14 @@ ListRow readListRow(const RunState& s, const db::Recordset& rs, ListColumns whic
         r.fPartNew = text(rs, QStringLiteral("FPartNew"));
     if (which != ListColumns::AllPass) {
         for (int i = 0; i < 5; ++i) {
-            r.altKind[i] = text(rs, numbered("AKind_", i + 1));
-            r.altNo[i] = text(rs, numbered("AltNO_", i + 1));
+            r.altKind[i] = text(rs, numberedColumns().aKind[i]);
+            r.altNo[i] = text(rs, numberedColumns().altNo[i]);
         }
     }
     r.eName = text(rs, QStringLiteral("EName"));
     r.tName = text(rs, QStringLiteral("TName"));
     for (int i = 0; i < 12; ++i)
-        r.models[i] = text(rs, numbered("Model_", i + 1));
+        r.models[i] = text(rs, numberedColumns().model[i]);
     r.description = text(rs, QStringLiteral("Description"));
     r.import = text(rs, QStringLiteral("Import"));
     r.price = rs.field(QStringLiteral("Price")).asCurrency();

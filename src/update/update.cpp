@@ -14,7 +14,6 @@
 #include "core/staging.h"
 
 #include "db/connection.h"
-#include "db/sql_text.h"
 #include "identity/identity.h"
 #include "text/errors.h"
 #include "text/mdu_value.h"
@@ -51,10 +50,37 @@ QString num(qint64 n)
     return QString::number(n);
 }
 
-QString quoted(const QString& text)
+// A currency value as a bound value: its plain decimal text, which the database
+// converts by the column it meets, as it converts the same text written as a literal.
+QVariant amount(const db::Currency& value)
 {
-    return db::sqlQuote(text);
+    return value.toString();
 }
+
+// A text as a bound value: an empty text, never Null, as a literal '' would be.
+QVariant boundText(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+// The "column = ?" assignments of one statement, with their values in order.
+class Sets {
+public:
+    void add(const QString& column, const QVariant& value)
+    {
+        columns_ << column + QStringLiteral(" = ?");
+        values_ << value;
+    }
+    void add(const QString& column, const QString& value) { add(column, boundText(value)); }
+    bool empty() const { return columns_.isEmpty(); }
+    QString text() const { return columns_.join(QStringLiteral(", ")); }
+    // The values, followed by those of the statement's key.
+    QVariantList valuesThen(const QVariantList& key) const { return values_ + key; }
+
+private:
+    QStringList columns_;
+    QVariantList values_;
+};
 
 QString str(const char16_t* text)
 {
@@ -141,16 +167,25 @@ private:
         return {};
     }
 
-    // " Where [Kind = K And ]column = key"; the kind term only for a non-blank kind.
-    QString condition(const QString& column, const QString& key, bool withKind) const
+    // " Where [Kind = ? And ]column = ?" with its values; the kind term only for a
+    // non-blank kind.
+    struct Condition {
+        QString text;
+        QVariantList values;
+    };
+    Condition condition(const QString& column, const QString& key, bool withKind) const
     {
-        QString c = QStringLiteral(" Where ");
-        if (withKind && !kind_.isEmpty())
-            c += QStringLiteral("Kind = ") + quoted(kind_) + QStringLiteral(" And ");
-        return c + column + QStringLiteral(" = ") + quoted(key);
+        Condition c{QStringLiteral(" Where "), {}};
+        if (withKind && !kind_.isEmpty()) {
+            c.text += QStringLiteral("Kind = ? And ");
+            c.values << boundText(kind_);
+        }
+        c.text += column + QStringLiteral(" = ?");
+        c.values << boundText(key);
+        return c;
     }
 
-    QString lookupCondition() const
+    Condition lookupCondition() const
     {
         switch (t_.key) {
         case LookupKey::PartNo:
@@ -168,10 +203,10 @@ private:
     }
 
     // Runs a statement through strSQL; answers the number of rows it changed.
-    qint64 exec(const QString& sql)
+    qint64 exec(const QString& sql, const QVariantList& values)
     {
         s_.strSQL = sql;
-        return s_.shop().execute(s_.strSQL);
+        return s_.shop().execute(s_.strSQL, values);
     }
 
     const QString& modelText()
@@ -182,10 +217,10 @@ private:
     }
 
     // Loads the stored rows that match and refreshes each in turn; false when none matches.
-    bool refreshMatches(const QString& where)
+    bool refreshMatches(const Condition& where)
     {
-        s_.strSQL = QStringLiteral("Select UpRec, PartID From ") + ownTables().parts + where;
-        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
+        s_.strSQL = QStringLiteral("Select UpRec, PartID From ") + ownTables().parts + where.text;
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop(), where.values);
         std::vector<PartRow> rows;
         while (!s_.rsFind.eof()) {
             rows.push_back({s_.rsFind.field(QStringLiteral("UpRec")).asInt16(),
@@ -218,8 +253,8 @@ private:
         const QString p = QStringLiteral("Pta_") + ownCode_;
         s_.strSQL = QStringLiteral("Select Distinct BrandID From ") + g + QStringLiteral(" Inner Join ") + p +
                     QStringLiteral(" On ") + g + QStringLiteral(".AltID = ") + p + QStringLiteral(".PartID Where ") +
-                    g + QStringLiteral(".PartID = ") + num(partId);
-        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
+                    g + QStringLiteral(".PartID = ?");
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop(), {partId});
         while (!s_.rsFind.eof()) {
             const qint32 brandId = s_.rsFind.field(QStringLiteral("BrandID")).asWholeInt32();
             s_.rsFind.moveNext();
@@ -250,14 +285,18 @@ private:
 
     bool pricesConfirmed(qint32 partId, const BrandTables& tables)
     {
-        QString sql = QStringLiteral("Select PartID From ") + tables.parts + QStringLiteral(" Where PartID = ") +
-                      num(partId);
-        if (!v_.price.isZero())
-            sql += QStringLiteral(" And ") + str(t_.priceColumn) + QStringLiteral(" = ") + v_.price.toString();
-        if (!v_.sale.isZero())
-            sql += QStringLiteral(" And ") + str(t_.saleColumn) + QStringLiteral(" = ") + v_.sale.toString();
+        QString sql = QStringLiteral("Select PartID From ") + tables.parts + QStringLiteral(" Where PartID = ?");
+        QVariantList values{partId};
+        if (!v_.price.isZero()) {
+            sql += QStringLiteral(" And ") + str(t_.priceColumn) + QStringLiteral(" = ?");
+            values << amount(v_.price);
+        }
+        if (!v_.sale.isZero()) {
+            sql += QStringLiteral(" And ") + str(t_.saleColumn) + QStringLiteral(" = ?");
+            values << amount(v_.sale);
+        }
         s_.strSQL = sql;
-        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop());
+        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop(), values);
         const bool found = !s_.rsCheck.eof();
         s_.rsCheck.close();
         return found;
@@ -290,9 +329,8 @@ private:
         const QString keyColumn = english ? QStringLiteral("FEName") : QStringLiteral("FTName");
         const QString& name = english ? v_.eName : v_.tName;
         s_.strSQL = QStringLiteral("Select ") + idColumn + QStringLiteral(" From Pta_") + ownCode_ +
-                    QStringLiteral(" Where ") + keyColumn + QStringLiteral(" = ") + quoted(MakeFindKey(name)) +
-                    QStringLiteral(" ");
-        s_.rsFind.openReadOnly(s_.strSQL, s_.shop());
+                    QStringLiteral(" Where ") + keyColumn + QStringLiteral(" = ? ");
+        s_.rsFind.openReadOnly(s_.strSQL, s_.shop(), {boundText(MakeFindKey(name))});
         qint32 id;
         if (!s_.rsFind.eof()) {
             id = s_.rsFind.field(idColumn).asWholeInt32();
@@ -308,26 +346,25 @@ private:
     }
 
     // The columns written beside a name in the parts table.
-    void addNameExtras(bool english, QStringList& sets)
+    void addNameExtras(bool english, Sets& sets)
     {
         const QString& name = english ? v_.eName : v_.tName;
         switch (t_.names) {
         case NameColumns::SortKey:
             if (!english)
-                sets << QStringLiteral("IndTName = ") + quoted(MakeThaiSortKey(QVariant(name)));
+                sets.add(QStringLiteral("IndTName"), MakeThaiSortKey(QVariant(name)));
             return;
         case NameColumns::SearchTexts: {
             const QString search = trimBlanks(trimBlanks(name) + QStringLiteral("  ") + trimBlanks(modelText()));
-            sets << (english ? QStringLiteral("EFind = ") : QStringLiteral("TFind = ")) + quoted(search);
+            sets.add(english ? QStringLiteral("EFind") : QStringLiteral("TFind"), search);
             return;
         }
         case NameColumns::NameIds:
             // The find key goes with the name: the name ID is looked up by it, so a
             // renamed part keeps the ID it draws here, and the shop's search finds it.
-            sets << (english ? QStringLiteral("ENameID = ") : QStringLiteral("TNameID = ")) + num(nameId(english))
-                 << (english ? QStringLiteral("ChrEName = ") : QStringLiteral("ChrTName = ")) +
-                        quoted(IndexLetter(name))
-                 << (english ? QStringLiteral("FEName = ") : QStringLiteral("FTName = ")) + quoted(MakeFindKey(name));
+            sets.add(english ? QStringLiteral("ENameID") : QStringLiteral("TNameID"), nameId(english));
+            sets.add(english ? QStringLiteral("ChrEName") : QStringLiteral("ChrTName"), IndexLetter(name));
+            sets.add(english ? QStringLiteral("FEName") : QStringLiteral("FTName"), MakeFindKey(name));
             return;
         }
     }
@@ -335,110 +372,109 @@ private:
     // The assignments of one refresh, gathered per table: every statement of a
     // refresh on one table has the same key, so each table takes one statement.
     struct Assignments {
-        QStringList parts;
-        QStringList alt;
-        std::vector<std::pair<const char16_t*, QStringList>> companions;  // in the order first named
+        Sets parts;
+        Sets alt;
+        std::vector<std::pair<const char16_t*, Sets>> companions;  // in the order first named
 
-        void toCompanions(const std::array<const char16_t*, 4>& tables, const QString& assignment)
+        void toCompanions(const std::array<const char16_t*, 4>& tables, const QString& column, const QVariant& value)
         {
             for (const char16_t* table : tables)
                 if (table)
-                    toCompanion(table, assignment);
+                    toCompanion(table, column, value);
         }
-        void toCompanion(const char16_t* table, const QString& assignment)
+        void toCompanion(const char16_t* table, const QString& column, const QVariant& value)
         {
             for (auto& [name, sets] : companions)
                 if (name == table) {
-                    sets << assignment;
+                    sets.add(column, value);
                     return;
                 }
-            companions.push_back({table, QStringList{assignment}});
+            companions.push_back({table, Sets{}});
+            companions.back().second.add(column, value);
         }
     };
-
-    QString assignment(const QString& column, const QString& value) const
-    {
-        return column + QStringLiteral(" = ") + value;
-    }
 
     // One refresh of a stored row in one brand's tables. Answers whether a price
     // was written to a row of the parts table, so that there is a price to read back.
     bool refresh(const PartRow& row, const BrandTables& tables)
     {
-        const QString id = num(row.partId);
         const Companions& companions = *t_.companions;
         Assignments a;
 
         if (t_.partNoBrand && s_.strBrandName == str(t_.partNoBrand)) {
-            a.parts << assignment(QStringLiteral("PartNO"), quoted(v_.partNo));
-            a.alt << assignment(QStringLiteral("AltNO"), quoted(v_.partNo));
-            a.toCompanion(u"Pta_Doc", assignment(QStringLiteral("PartNO"), quoted(v_.partNo)));
+            a.parts.add(QStringLiteral("PartNO"), v_.partNo);
+            a.alt.add(QStringLiteral("AltNO"), v_.partNo);
+            a.toCompanion(u"Pta_Doc", QStringLiteral("PartNO"), v_.partNo);
         }
         bool thaiName = false;
         if (row.upRec == 0) {
             if (t_.writesAltNo && !isBlank(v_.altNo[0]))
-                a.parts << assignment(QStringLiteral("lAtNO"), quoted(v_.altNo[0]));
+                a.parts.add(QStringLiteral("lAtNO"), v_.altNo[0]);
             if (s_.intUpdateNames == 1) {
                 if (!isBlank(v_.eName)) {
                     addNameExtras(true, a.parts);
-                    a.parts << assignment(QStringLiteral("EName"), quoted(v_.eName));
-                    a.toCompanions(companions.eName, assignment(QStringLiteral("EName"), quoted(v_.eName)));
+                    a.parts.add(QStringLiteral("EName"), v_.eName);
+                    a.toCompanions(companions.eName, QStringLiteral("EName"), v_.eName);
                 }
                 if (!isBlank(v_.tName)) {
                     thaiName = true;
                     addNameExtras(false, a.parts);
-                    a.parts << assignment(QStringLiteral("TName"), quoted(v_.tName));
-                    a.toCompanions(companions.tName, assignment(QStringLiteral("TName"), quoted(v_.tName)));
+                    a.parts.add(QStringLiteral("TName"), v_.tName);
+                    a.toCompanions(companions.tName, QStringLiteral("TName"), v_.tName);
                 }
                 const QString& model = modelText();
                 if (!isBlank(model)) {
-                    a.parts << assignment(QStringLiteral("Model"), quoted(model));
-                    a.toCompanions(companions.model, assignment(QStringLiteral("Model"), quoted(model)));
+                    a.parts.add(QStringLiteral("Model"), model);
+                    a.toCompanions(companions.model, QStringLiteral("Model"), model);
                 }
                 if (!isBlank(v_.description))
-                    a.parts << assignment(QStringLiteral("Description"), quoted(v_.description));
+                    a.parts.add(QStringLiteral("Description"), v_.description);
                 if (!isBlank(v_.import))
-                    a.parts << assignment(QStringLiteral("Import"), quoted(v_.import));
+                    a.parts.add(QStringLiteral("Import"), v_.import);
             }
         }
         const bool priceTexts = writesPriceTexts();
         if (!v_.price.isZero()) {
-            a.parts << assignment(str(t_.priceColumn), v_.price.toString());
-            a.alt << assignment(QStringLiteral("APrice"), v_.price.toString());
+            a.parts.add(str(t_.priceColumn), amount(v_.price));
+            a.alt.add(QStringLiteral("APrice"), amount(v_.price));
             if (companions.price)
-                a.toCompanion(companions.price, assignment(QStringLiteral("Price"), v_.price.toString()));
+                a.toCompanion(companions.price, QStringLiteral("Price"), amount(v_.price));
         }
         if (priceTexts && !isBlank(v_.disPrice))
-            a.parts << assignment(QStringLiteral("DisPrice"), quoted(v_.disPrice));
+            a.parts.add(QStringLiteral("DisPrice"), v_.disPrice);
         if (!v_.sale.isZero()) {
-            a.parts << assignment(str(t_.saleColumn), v_.sale.toString());
+            a.parts.add(str(t_.saleColumn), amount(v_.sale));
             if (companions.altSale)
-                a.alt << assignment(str(companions.altSale), v_.sale.toString());
+                a.alt.add(str(companions.altSale), amount(v_.sale));
         }
         if (priceTexts && !isBlank(v_.disSale))
-            a.parts << assignment(QStringLiteral("DisSale"), quoted(v_.disSale));
+            a.parts.add(QStringLiteral("DisSale"), v_.disSale);
 
         qint64 partRows = 0;
-        if (!a.parts.isEmpty()) {
-            s_.strSQL = QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") +
-                        a.parts.join(QStringLiteral(", ")) + QStringLiteral(" Where PartID = ") + id;
+        if (!a.parts.empty()) {
+            s_.strSQL = QStringLiteral("Update ") + tables.parts + QStringLiteral(" Set ") + a.parts.text() +
+                        QStringLiteral(" Where PartID = ?");
             if (thaiName && t_.checksConnection && s_.shop().state() != db::StateOpen && s_.ui)
                 s_.ui->showMessage(QStringLiteral("cnADO2 ไม่เปิด"), MessageStyle::Plain);
-            partRows = exec(s_.strSQL);
+            partRows = exec(s_.strSQL, a.parts.valuesThen({row.partId}));
         }
         for (const auto& [table, sets] : a.companions) {
-            QString key = QStringLiteral(" Where PartID = ") + id;
-            if (t_.companions->keyedByBrand)
-                key += QStringLiteral(" And BrandID = ") + num(tables.brandId);
-            exec(QStringLiteral("Update ") + str(table) + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
-                 key);
+            QString key = QStringLiteral(" Where PartID = ?");
+            QVariantList keyValues{row.partId};
+            if (t_.companions->keyedByBrand) {
+                key += QStringLiteral(" And BrandID = ?");
+                keyValues << tables.brandId;
+            }
+            exec(QStringLiteral("Update ") + str(table) + QStringLiteral(" Set ") + sets.text() + key,
+                 sets.valuesThen(keyValues));
         }
-        if (!a.alt.isEmpty())
-            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set ") + a.alt.join(QStringLiteral(", ")) +
-                 QStringLiteral(" Where AltID = ") + id);
+        if (!a.alt.empty())
+            exec(QStringLiteral("Update ") + tables.alt + QStringLiteral(" Set ") + a.alt.text() +
+                     QStringLiteral(" Where AltID = ?"),
+                 a.alt.valuesThen({row.partId}));
         if (!v_.sale.isZero() && companions.dropUndiscountedSales)
-            exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ") + id +
-                 QStringLiteral(" And Discount = 0 And Price > 0"));
+            exec(QStringLiteral("Delete From DetailSaleRem Where PartID = ? And Discount = 0 And Price > 0"),
+                 {row.partId});
         // A count the driver does not know is read back like a row written.
         const bool priced = !v_.price.isZero() || !v_.sale.isZero();
         return priced && partRows != 0;
@@ -447,27 +483,34 @@ private:
     // The row goes to PriceList, number before kind, the texts as passed.
     void stage()
     {
-        QStringList values{b_, quoted(v_.partNo), quoted(v_.kind)};
+        QVariantList values{s_.lngBrandID, boundText(v_.partNo), boundText(v_.kind)};
         for (size_t k = 0; k < v_.altNo.size(); ++k)
-            values << quoted(v_.altNo[k]) << quoted(v_.altKind[k]);
-        values << quoted(v_.eName) << quoted(v_.tName);
+            values << boundText(v_.altNo[k]) << boundText(v_.altKind[k]);
+        values << boundText(v_.eName) << boundText(v_.tName);
         for (const QString& m : v_.models)
-            values << quoted(m);
-        values << quoted(v_.description) << quoted(v_.import) << v_.price.toString() << quoted(v_.disPrice)
-               << v_.sale.toString() << quoted(v_.disSale);
-        const qint64 added =
-            exec(QStringLiteral("Insert Into PriceList Values( ") + values.join(QStringLiteral(", ")) +
-                        QStringLiteral(" )"));
+            values << boundText(m);
+        values << boundText(v_.description) << boundText(v_.import) << amount(v_.price) << boundText(v_.disPrice)
+               << amount(v_.sale) << boundText(v_.disSale);
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        const qint64 added = exec(QStringLiteral("Insert Into PriceList Values( ") + marks.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" )"),
+                                  values);
         // A count the driver does not know leaves the judgement to the read-back.
         if (added != 1 && added != db::kRowCountUnknown)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));
 
         QString sql = QStringLiteral("Select PartNO From PriceList Where ") + StagingFilterColumn(s_, "BrandID") +
-                      QStringLiteral(" = ") + b_;
-        if (!kind_.isEmpty())
-            sql += QStringLiteral(" And ") + StagingFilterColumn(s_, "Kind") + QStringLiteral(" = ") + quoted(kind_);
-        s_.strSQL = sql + QStringLiteral(" And PartNO = ") + quoted(partNo_);
-        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop());
+                      QStringLiteral(" = ?");
+        QVariantList key{s_.lngBrandID};
+        if (!kind_.isEmpty()) {
+            sql += QStringLiteral(" And ") + StagingFilterColumn(s_, "Kind") + QStringLiteral(" = ?");
+            key << boundText(kind_);
+        }
+        s_.strSQL = sql + QStringLiteral(" And PartNO = ?");
+        key << boundText(partNo_);
+        s_.rsCheck.openReadOnly(s_.strSQL, s_.shop(), key);
         const bool found = !s_.rsCheck.eof();
         s_.rsCheck.close();
         if (!found)

@@ -310,3 +310,44 @@ TEST(StagedRowReaders, OnlyTheBrandsRowsAreCountedAndOpenedInPartNumberOrder)
     EXPECT_EQ(shop.s.rsData.field(QStringLiteral("PartNO")).asText(), QStringLiteral("B-2"));
     shop.s.rsData.close();
 }
+
+TEST(StagedRowReaders, TheWalkTakesTheBrandsRowsInOrderAmongOtherBrandsRows)
+{
+    AdditionShop shop(QStringLiteral("V.31"));
+    // Other brands' rows below, between and above the brand's own, one under an own number.
+    for (const char* n : {"A-0", "B-5", "C-3", "C-9", "Z-9"}) {
+        Staged other = part(QStringLiteral("K"), QString::fromUtf8(n));
+        other.brandId = 8;
+        shop.stage(other);
+    }
+    for (const char* n : {"D-4", "C-3", "B-2"})
+        shop.stage(part(QStringLiteral("K"), QString::fromUtf8(n)));
+    shop.stage(part(QStringLiteral("L"), QStringLiteral("C-3")));
+    AddNewPartsByVersion(shop.s, 0);
+    const QStringList added = partNumbers(shop);
+    ASSERT_EQ(added.size(), 4);
+    EXPECT_EQ(added.first(), QStringLiteral("1, 'K', 'B-2'"));
+    EXPECT_EQ(added.last(), QStringLiteral("4, 'K', 'D-4'"));
+    EXPECT_EQ(shop.ui.progressTexts.last(), QStringLiteral("กำลังเพิ่มข้อมูลใหม่  VADUDA_0  (0)  100 %"));
+    EXPECT_EQ(shop.stagedRows(),
+              QStringList({QStringLiteral("8 K-A-0"), QStringLiteral("8 K-B-5"), QStringLiteral("8 K-C-3"),
+                           QStringLiteral("8 K-C-9"), QStringLiteral("8 K-Z-9")}));
+}
+
+TEST(StagedRowReaders, ARowBelowTheOneTakenLastIsStillFoundBeforeTheWalkEnds)
+{
+    AdditionShop shop(QStringLiteral("V.31"));
+    shop.stage(part(QStringLiteral("K"), QStringLiteral("B-2")));
+    ReconnectShop(shop.s);
+    EXPECT_EQ(CountStagedParts(shop.s), 1);
+    ASSERT_EQ(OpenStagedParts(shop.s), 1);
+    shop.s.rsData.close();
+    shop.s.shop().execute(QStringLiteral("Delete From PriceList Where PartNO = 'B-2'"));
+    shop.s.shop().execute(QStringLiteral("Insert Into PriceList (BrandID, Kind, PartNO) Values (7, 'K', 'A-1')"));
+    ASSERT_EQ(OpenStagedParts(shop.s), 1);
+    EXPECT_EQ(shop.s.rsData.field(QStringLiteral("PartNO")).asText(), QStringLiteral("A-1"));
+    shop.s.rsData.close();
+    shop.s.shop().execute(QStringLiteral("Delete From PriceList"));
+    EXPECT_EQ(OpenStagedParts(shop.s), 0);
+    EXPECT_FALSE(shop.s.rsData.isOpen());
+}

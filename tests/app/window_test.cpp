@@ -33,6 +33,23 @@ Secrets secrets()
     return s;
 }
 
+// The window shown over a bench's files, with a staged row of the brand, its
+// messages collected.
+struct WindowOnBench {
+    Bench b;
+    frmMorvane w{settings(), Secrets{}};
+    QList<Message> shown;
+
+    WindowOnBench()
+    {
+        insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
+        w.show();
+        w.setMessageSink([this](const QString& t, MessageStyle style) { shown.append({t, style}); });
+        control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
+        control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    }
+};
+
 }  // namespace
 
 TEST(Window, StartsWithTheDefaultPreset)
@@ -162,14 +179,10 @@ TEST(Window, UpDateButtonRunsATransfer)
 
 TEST(Window, ClosingDuringATransferStopsItAtOnce)
 {
-    Bench b;
-    insertRows(b.shop, QStringLiteral("PriceList"), {{7, "111", "A"}});
-    frmMorvane w(settings(), Secrets{});
-    w.show();
-    QList<Message> shown;
-    w.setMessageSink([&](const QString& t, MessageStyle style) { shown.append({t, style}); });
-    control<QLineEdit>(w, "txtPriceList")->setText(b.priceList);
-    control<QLineEdit>(w, "txtDataZentavo")->setText(b.shop);
+    WindowOnBench on;
+    frmMorvane& w = on.w;
+    const QList<Message>& shown = on.shown;
+    const Bench& b = on.b;
 
     // The close arrives when the transfer first lets events through.
     QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
@@ -179,4 +192,92 @@ TEST(Window, ClosingDuringATransferStopsItAtOnce)
     EXPECT_FALSE(w.state().cnPriceList && w.state().cnPriceList->isOpen());
     EXPECT_FALSE(w.state().cnADO2 && w.state().cnADO2->isOpen());
     EXPECT_EQ(queryValue(b.shop, QStringLiteral("Select count(*) From PriceList")).toInt(), 1);
+}
+
+TEST(Window, EventGateOpensOncePerInterval)
+{
+    using namespace std::chrono_literals;
+    const EventGate::Clock::time_point t0{};
+    EventGate gate(20ms);
+    EXPECT_TRUE(gate.due(t0));  // a new transfer lets its first events through at once
+    gate.letThrough(t0);
+    struct Case {
+        std::chrono::milliseconds at;
+        bool due;
+    };
+    for (const Case& c : {Case{0ms, false}, Case{5ms, false}, Case{19ms, false}, Case{20ms, true}, Case{90ms, true}})
+        EXPECT_EQ(gate.due(t0 + c.at), c.due) << c.at.count() << " ms";
+    gate.letThrough(t0 + 30ms);  // the interval runs from the last let-through
+    EXPECT_FALSE(gate.due(t0 + 45ms));
+    EXPECT_TRUE(gate.due(t0 + 50ms));
+    gate.reset();
+    EXPECT_TRUE(gate.due(t0 + 31ms));
+}
+
+// Counts the times the window lets its pending events through: each time it runs
+// once and posts itself again for the next one.
+struct LetThroughCounter : QObject {
+    int count = 0;
+    bool armed = true;
+    void post()
+    {
+        QMetaObject::invokeMethod(this, [this] {
+            ++count;
+            if (armed)
+                post();
+        }, Qt::QueuedConnection);
+    }
+};
+
+TEST(Window, LetsEventsThroughByTimeNotByRow)
+{
+    using namespace std::chrono_literals;
+    frmMorvane w(settings(), Secrets{});
+    w.show();
+    EventGate::Clock::time_point now{};
+    w.setEventClock([&] { return now; });
+    LetThroughCounter events;
+    events.post();
+
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 1);
+    // Within the interval the call returns at once; the window keeps the newest
+    // text and the box shows it when the window next repaints.
+    now += 5ms;
+    w.setProgressText(QStringLiteral("1"));
+    w.letEventsThrough();
+    w.setProgressText(QStringLiteral("2"));
+    w.setItemText(QStringLiteral("item 2"));
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 1);
+    EXPECT_EQ(text(w, "txtQTY"), QString());
+    now += 15ms;
+    w.letEventsThrough();
+    EXPECT_EQ(events.count, 2);
+    EXPECT_EQ(text(w, "txtQTY"), QStringLiteral("2"));
+    EXPECT_EQ(text(w, "txtPartNO"), QStringLiteral("item 2"));
+    // A message shows the newest texts behind it.
+    QString behindMessage;
+    w.setMessageSink([&](const QString&, MessageStyle) { behindMessage = text(w, "txtQTY"); });
+    w.setProgressText(QStringLiteral("3"));
+    w.showMessage(QStringLiteral("m"), MessageStyle::Plain);
+    EXPECT_EQ(behindMessage, QStringLiteral("3"));
+    events.armed = false;
+}
+
+TEST(Window, ATransferInOneIntervalLetsEventsThroughOnceAndEndsOnItsLastTexts)
+{
+    WindowOnBench on;
+    frmMorvane& w = on.w;
+    const QList<Message>& shown = on.shown;
+    // The clock stands still: only the transfer's first let-through is due.
+    const EventGate::Clock::time_point now{};
+    w.setEventClock([&] { return now; });
+    LetThroughCounter events;
+    events.post();
+    control<QPushButton>(w, "cmdUpDate")->click();
+    events.armed = false;
+    EXPECT_EQ(shown, (QList<Message>{{messages::finished(), MessageStyle::Plain}}));
+    EXPECT_EQ(events.count, 1);
+    EXPECT_EQ(text(w, "txtQTY"), QString::fromUtf8("กำลังตรวจสอบข้อมูล  VADUDA  100 %"));
 }
