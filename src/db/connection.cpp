@@ -93,12 +93,6 @@ void writeJournalNote(const QString& note, const QString& mode)
         throw DbError(QStringLiteral("Could not write '%1'").arg(note));
 }
 
-// A driver that does not know a statement's row count answers -1.
-qint64 rowCount(qint64 driverCount)
-{
-    return driverCount < 0 ? kRowCountUnknown : driverCount;
-}
-
 // SQL_DBMS_NAME of the driver behind an open QODBC connection ("" when it does not say).
 QString odbcDbmsName(const QSqlDatabase& db)
 {
@@ -112,11 +106,10 @@ QString odbcDbmsName(const QSqlDatabase& db)
     SQLSMALLINT bytes = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &bytes)))
         return {};
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
     const qsizetype units = std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), std::size(name) - 1);
-    QString text;
-    for (qsizetype i = 0; i < units && name[i]; ++i)
-        text += QChar(char16_t(name[i]));
-    return text;
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), units);
+    return text.left(text.indexOf(QChar(0)));
 }
 
 }  // namespace
@@ -561,7 +554,8 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
         affected = q->numRowsAffected();
         q->finish();
     }
-    return rowCount(rowCountsUnknown_ ? -1 : affected);
+    // A driver that does not know a statement's row count answers -1.
+    return rowCountsUnknown_ || affected < 0 ? kRowCountUnknown : affected;
 }
 
 void Connection::beginTrans()

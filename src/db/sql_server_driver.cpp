@@ -10,13 +10,6 @@ namespace morvane::db {
 
 namespace {
 
-QString withoutBraces(const QString& name)
-{
-    if (name.startsWith(u'{') && name.endsWith(u'}'))
-        return name.mid(1, name.size() - 2);
-    return name;
-}
-
 // The library a registered driver loads, as odbcinst.ini gives it.
 QString driverLibrary(const QString& driver)
 {
@@ -37,7 +30,7 @@ bool isPort(const QString& text)
 
 bool isSqlServerDriverName(const QString& name)
 {
-    return withoutBraces(name).compare(u"SQL Server", Qt::CaseInsensitive) == 0;
+    return name.compare(u"SQL Server", Qt::CaseInsensitive) == 0;
 }
 
 SqlServerAddress parseSqlServerAddress(const QString& server)

@@ -11,7 +11,8 @@
 
 namespace morvane::db {
 
-// The name connection strings give the SQL Server driver, with or without braces.
+// The name connection strings give the SQL Server driver (as ConnectionString
+// hands it out, without its braces).
 bool isSqlServerDriverName(const QString& name);
 
 // Where a server box points, in the forms "host", "host\instance" and "host,port"
