@@ -49,8 +49,15 @@ struct Row {
     std::vector<std::pair<std::string, std::string>> texts;
     double price = 0;
     double sale = 0;
+    // Sets a column, replacing the value it was given before.
     Row& set(const std::string& column, const std::string& value)
     {
+        for (auto& [c, v] : texts) {
+            if (c == column) {
+                v = value;
+                return *this;
+            }
+        }
         texts.emplace_back(column, value);
         return *this;
     }
@@ -92,6 +99,19 @@ Row listRow(const std::string& kind, const std::string& partNo, long long i, dou
     return r;
 }
 
+// A file with chunk 1 and raw table 1 whose PriceNew_1 holds rows made by make;
+// more(db) adds what else the command reads.
+void makeRawFile(const QString& path, long long rows, const std::function<Row(long long)>& make,
+                 const std::function<void(sqlite3*)>& more = {})
+{
+    prices::createPrepareFile(path, {1}, {1});
+    sqlite3* db = openFile(path);
+    fill(db, "PriceNew_1", rows, make);
+    if (more)
+        more(db);
+    sqlite3_close(db);
+}
+
 struct Fixture {
     const char* command;
     // Creates the file for that many rows.
@@ -122,19 +142,19 @@ const std::vector<Fixture>& fixtures()
          }},
         {"merge-new-prices-to-price-new",
          [](const QString& path, long long rows) {
-             prices::createPrepareFile(path, {1}, {1});
-             sqlite3* db = openFile(path);
-             fill(db, "PriceNew_1", rows, [](long long i) { return listRow("0", number("P", i, 8), i, 100 + i % 500); });
-             // Half the list changes prices, one row in ten keeps them, the rest is new.
-             fill(db, "PriceList_New", rows, [](long long i) {
-                 const int part = int(i % 10);
-                 if (part < 5)
-                     return listRow("0", number("P", i, 8), i, 200 + i % 500);
-                 if (part < 6)
-                     return listRow("0", number("P", i, 8), i, 100 + i % 500);
-                 return listRow("0", number("Q", i, 8), i, 300);
-             });
-             sqlite3_close(db);
+             makeRawFile(
+                 path, rows, [](long long i) { return listRow("0", number("P", i, 8), i, 100 + i % 500); },
+                 [rows](sqlite3* db) {
+                     // Half the list changes prices, one row in ten keeps them, the rest is new.
+                     fill(db, "PriceList_New", rows, [](long long i) {
+                         const int part = int(i % 10);
+                         if (part < 5)
+                             return listRow("0", number("P", i, 8), i, 200 + i % 500);
+                         if (part < 6)
+                             return listRow("0", number("P", i, 8), i, 100 + i % 500);
+                         return listRow("0", number("Q", i, 8), i, 300);
+                     });
+                 });
          }},
         {"merge-new-prices-to-chunks",
          [](const QString& path, long long rows) {
@@ -169,40 +189,33 @@ const std::vector<Fixture>& fixtures()
          }},
         {"remove-short-part-numbers",
          [](const QString& path, long long rows) {
-             prices::createPrepareFile(path, {1}, {1});
-             sqlite3* db = openFile(path);
              // Half the numbers are short (9 characters); one kept row in five has a short replacement.
-             fill(db, "PriceNew_1", rows, [](long long i) {
+             makeRawFile(path, rows, [](long long i) {
                  Row r = listRow("0", i % 2 == 0 ? number("S", i, 8) : number("L", i, 9), i, 100);
                  if (i % 10 == 1)
                      r.set("AltNO_2", number("A", i, 6));
                  return r;
              });
-             sqlite3_close(db);
          }},
         {"strip-star-from-e-names",
          [](const QString& path, long long rows) {
-             prices::createPrepareFile(path, {1}, {1});
-             sqlite3* db = openFile(path);
              // One name in ten ends with "*"; every part number is held by two rows.
-             fill(db, "PriceNew_1", rows, [](long long i) {
-                 Row r = listRow("0", number("P", i / 2, 8), i, 100);
-                 r.texts.erase(r.texts.begin() + 12);  // the EName set by listRow
-                 return r.set("EName", "NAME " + std::to_string(i) + (i % 10 == 0 ? "*" : ""));
+             makeRawFile(path, rows, [](long long i) {
+                 return listRow("0", number("P", i / 2, 8), i, 100)
+                     .set("EName", "NAME " + std::to_string(i) + (i % 10 == 0 ? "*" : ""));
              });
-             sqlite3_close(db);
          }},
         {"copy-pad-e-names",
          [](const QString& path, long long rows) {
-             prices::createPrepareFile(path, {1}, {1});
-             sqlite3* db = openFile(path);
-             fill(db, "PriceNew_1", rows, [](long long i) { return listRow("0", number("P", i, 8), i, 100); });
-             exec(db, "BEGIN");
-             for (long long i = 0; i < rows; ++i)
-                 exec(db, "INSERT INTO PriceNew_O (PartNO, EName) VALUES ('" + number("P", i, 8) + "', '" +
-                              (i % 10 == 0 ? "PAD " : "OTHER ") + std::to_string(i) + "')");
-             exec(db, "COMMIT");
-             sqlite3_close(db);
+             makeRawFile(
+                 path, rows, [](long long i) { return listRow("0", number("P", i, 8), i, 100); },
+                 [rows](sqlite3* db) {
+                     exec(db, "BEGIN");
+                     for (long long i = 0; i < rows; ++i)
+                         exec(db, "INSERT INTO PriceNew_O (PartNO, EName) VALUES ('" + number("P", i, 8) + "', '" +
+                                      (i % 10 == 0 ? "PAD " : "OTHER ") + std::to_string(i) + "')");
+                     exec(db, "COMMIT");
+                 });
          }},
     };
     return list;

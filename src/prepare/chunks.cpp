@@ -32,23 +32,12 @@ std::set<int> emptyListedChunks(RunState& s, PrepareState& p)
     return listed;
 }
 
-// The Where of a row by its kind and part number (both trimmed); by the part
-// number alone when the kind is blank.
-QString byKindAndPartNo(const QString& kind, const QString& partNo)
-{
-    const QString k = trimBlanks(kind);
-    const QString n = trimBlanks(partNo);
-    if (k.isEmpty())
-        return QStringLiteral(" Where PartNO = ") + sqlQuote(n);
-    return QStringLiteral(" Where Kind = ") + sqlQuote(k) + QStringLiteral(" And PartNO = ") + sqlQuote(n);
-}
-
 // Inserts a list row into a table and confirms it; an insert that reports its row
 // is not repeated.
 void insertListRow(RunState& s, const QString& table, const PriceRow& r)
 {
     const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral(" ") + ListRowValues(r);
-    const QString check = QStringLiteral("Select PartNO From ") + table + byKindAndPartNo(r.Kind, r.PartNO);
+    const QString check = QStringLiteral("Select PartNO From ") + table + ByKindAndPartNo(r.Kind, r.PartNO);
     WriteAndConfirm([&] { return Exec(s, insert); }, [&] { return HasRow(s, check); },
                     table + QStringLiteral(" ") + FullPartNo(trimBlanks(r.Kind), r.PartNO));
 }
@@ -234,7 +223,7 @@ void splitIntoChunks(RunState& s, PrepareState& p, const std::set<int>& listed)
         ShowProgress(s, ProgressFormB(QStringLiteral("กำลังแยกรายการสินค้า  ("), total, position + 1),
                      ItemLine(r.Kind, r.PartNO, r.TName, r.ModelText));
         insertListRow(s, TableName(QStringLiteral("PriceList"), ChunkOfPosition(position)), r);
-        waiting.push_back({trimBlanks(r.PartNO), QStringLiteral("Delete From PriceList") + byKindAndPartNo(r.Kind, r.PartNO)});
+        waiting.push_back({trimBlanks(r.PartNO), QStringLiteral("Delete From PriceList") + ByKindAndPartNo(r.Kind, r.PartNO)});
         ++position;
         s.rsData.moveNext();
     }

@@ -135,6 +135,15 @@ bool HasRow(RunState& s, const QString& sql)
     return found;
 }
 
+QString ByKindAndPartNo(const QString& kind, const QString& partNo)
+{
+    const QString k = trimBlanks(kind);
+    const QString n = trimBlanks(partNo);
+    if (k.isEmpty())
+        return QStringLiteral(" Where PartNO = ") + sqlQuote(n);
+    return QStringLiteral(" Where Kind = ") + sqlQuote(k) + QStringLiteral(" And PartNO = ") + sqlQuote(n);
+}
+
 QString TableName(const QString& prefix, int number)
 {
     return prefix + QStringLiteral("_") + QString::number(number);

@@ -87,23 +87,19 @@ void MergeNewPricesToPriceNew(RunState& s, PrepareState& p)
                 return;
             const QString kind = trimBlanks(r.Kind);
             const QString partNo = trimBlanks(r.PartNO);
-            const QString key = kind.isEmpty() ? QStringLiteral(" Where PartNO = ") + sqlQuote(partNo)
-                                               : QStringLiteral(" Where Kind = ") + sqlQuote(kind) +
-                                                     QStringLiteral(" And PartNO = ") + sqlQuote(partNo);
+            const QString key = ByKindAndPartNo(r.Kind, r.PartNO);
             const QString atPrices = QStringLiteral(" And Price = ") + r.Price.toString() + QStringLiteral(" And Sale = ") +
                                      r.Sale.toString();
             const QString atOtherPrices = QStringLiteral(" And (Price <> ") + r.Price.toString() +
                                           QStringLiteral(" Or Sale <> ") + r.Sale.toString() + QStringLiteral(")");
-            // The copy of a missing key is made from the list row as read. A row whose
-            // kind or number has blanks around it is copied from the values read with
-            // both trimmed, so that the check by the trimmed key finds the copy.
+            // The copy of a missing key is made from the list row as read (its kind and
+            // number stand as the key has them). A row whose kind or number has blanks
+            // around it is copied from the values read with both trimmed, so that the
+            // check by the trimmed key finds the copy.
             QString copy;
             if (kind == r.Kind && partNo == r.PartNO) {
-                const QString source = kind.isEmpty() ? QStringLiteral(" Where PartNO = ") + sqlQuote(r.PartNO)
-                                                      : QStringLiteral(" Where Kind = ") + sqlQuote(r.Kind) +
-                                                            QStringLiteral(" And PartNO = ") + sqlQuote(r.PartNO);
                 copy = QStringLiteral("Insert Into PriceNew_1 (") + kPriceNewColumns + QStringLiteral(") Select ") +
-                       kPriceNewColumns + QStringLiteral(" From PriceList_New") + source;
+                       kPriceNewColumns + QStringLiteral(" From PriceList_New") + key;
             } else {
                 PriceRow trimmed = r;
                 trimmed.Kind = kind;
@@ -143,10 +139,8 @@ void MergeNewPricesToChunks(RunState& s, PrepareState& p)
             insertChunk = std::max<int>(insertChunk, n);
         const QString list =
             QStringLiteral("Select ") + ListColumns(true) + QStringLiteral(" From PriceList_New Order By PartNO");
-        // How many rows, before anything is made or written.
-        OpenWalk(s, s.rsData, list);
-        const bool empty = s.rsData.eof();
-        s.rsData.close();
+        // Whether there are rows, before anything is made or written.
+        const bool empty = !HasRow(s, list);
         p.arrPriceRows.clear();
         p.lngPriceRowCount = 0;
         if (empty)

@@ -45,6 +45,10 @@ private:
     QStringList made_;
 };
 
+// The Where of a row by its kind and part number (both trimmed); by the part
+// number alone when the kind is blank.
+QString ByKindAndPartNo(const QString& kind, const QString& partNo);
+
 // "<prefix>_<n>", the number in plain decimal digits.
 QString TableName(const QString& prefix, int number);
 

@@ -3,6 +3,7 @@
 // schema is as it was (the indexes a command makes for itself are gone).
 
 #include "price_list_fixture.h"
+#include "price_list_rows.h"
 #include "test_support.h"
 #include "tools_run.h"
 
@@ -24,18 +25,8 @@ QByteArray bytesOf(const QString& path)
 // A row of PriceList_New without Nulls.
 QVariantMap newListRow(const char* partNo, const char* folded, double price)
 {
-    QVariantMap r;
-    for (const char* c : {"Kind", "PartNew", "EName", "TName", "Description", "Import", "DisPrice", "DisSale"})
-        r[QLatin1String(c)] = QStringLiteral("");
-    for (int k = 1; k <= 5; ++k)
-        r[QStringLiteral("AKind_%1").arg(k)] = r[QStringLiteral("AltNO_%1").arg(k)] = QStringLiteral("");
-    for (int k = 1; k <= 12; ++k)
-        r[QStringLiteral("Model_%1").arg(k)] = QStringLiteral("");
-    r[QStringLiteral("Kind")] = QStringLiteral("0");
-    r[QStringLiteral("PartNO")] = QLatin1String(partNo);
-    r[QStringLiteral("FPartNew")] = QLatin1String(folded);
-    r[QStringLiteral("Price")] = r[QStringLiteral("Sale")] = price;
-    return r;
+    return part(QStringLiteral("0"), QLatin1String(partNo), price, price,
+                {{QStringLiteral("FPartNew"), QLatin1String(folded)}});
 }
 
 // A file with something for every command to change: decimal and Null kinds, short
@@ -58,9 +49,9 @@ void makeRichFile(const QString& path)
                         {{{"PartNO", "LONGNUMBER12"}, {"EName", "PAD ONE"}}, {{"PartNO", "SHORT1"}, {"EName", "PAD TWO"}}});
     prices::insertNamed(path, QStringLiteral("PriceList_1"),
                         {{{"Kind", "0"}, {"PartNO", "K-1"}, {"FPartNew", "K1"}, {"Price", 5}, {"Sale", 5}}});
-    prices::insertNamed(path, QStringLiteral("PriceList_New"),
-                        {newListRow("K-1", "K1", 6), newListRow("M-2", "M2", 7), newListRow("SHORT1", "SHORT1", 11),
-                         newListRow("Z9", "Z9", 12)});
+    insertListRows(path, QStringLiteral("PriceList_New"),
+                   {newListRow("K-1", "K1", 6), newListRow("M-2", "M2", 7), newListRow("SHORT1", "SHORT1", 11),
+                    newListRow("Z9", "Z9", 12)});
     prices::insertNamed(path, QStringLiteral("PriceLast_1"),
                         {{{"Kind", "0"}, {"PartNO", "LONG-NUMBER12"}, {"EName", "LAST"}, {"Price", 21}},
                          {{"Kind", "0"}, {"PartNO", "NEW-1"}, {"Price", 22}}});
