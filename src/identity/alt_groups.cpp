@@ -202,21 +202,34 @@ void loadFacLinks(RunState& s)
         DedupeFacList(s);
 }
 
+// The statements that write a group table, built once for a save. lead is what
+// comes before the member in a row ("0, " where the table has a leading column).
+struct GroupTable {
+    GroupTable(const QString& table, const QString& lead)
+        : removeMember(QStringLiteral("Delete From %1 Where PartID = ?").arg(table)),
+          pair(QStringLiteral("Insert Into %1 Values( %2?, ? )").arg(table, lead)),
+          lone(QStringLiteral("Insert Into %1 Values( %2?, 0 )").arg(table, lead))
+    {
+    }
+    const QString removeMember;
+    const QString pair;
+    const QString lone;
+};
+
 // Writes the rows of member slot i of arrAltGroup into a group table: one row
-// naming each other member, or one lone row with partner 0. lead is what comes
-// before the member in a row ("0, " where the table has a leading column).
-void insertMemberPairs(RunState& s, const QString& table, const QString& lead, qint32 i)
+// naming each other member, or one lone row with partner 0.
+void insertMemberPairs(RunState& s, const GroupTable& t, qint32 i)
 {
     const std::vector<qint32>& g = s.arrAltGroup;
     bool paired = false;
     for (qint32 j = 0; j < s.lngAltGroupCount; ++j) {
         if (j == i || g[j] <= 0)
             continue;
-        run(s, QStringLiteral("Insert Into %1 Values( %2?, ? )").arg(table, lead), {g[i], g[j]});
+        run(s, t.pair, {g[i], g[j]});
         paired = true;
     }
     if (!paired)
-        run(s, QStringLiteral("Insert Into %1 Values( %2?, 0 )").arg(table, lead), {g[i]});
+        run(s, t.lone, {g[i]});
 }
 
 }  // namespace
@@ -285,18 +298,21 @@ qint16 SaveAltGroup(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint32 r3,
     loadAltGroup(s, partId, r1, r2, r3, r4, r5);
     loadFacLinks(s);
 
+    const GroupTable groups(QStringLiteral("AltG") + b, QStringLiteral("0, "));
+    const QString removeLinks = QStringLiteral("Delete From FacD%1 Where PartID = ?").arg(b);
+    const QString addLink = QStringLiteral("Insert Into FacD%1 Values( 0, ?, ? )").arg(b);
     const std::vector<qint32>& g = s.arrAltGroup;
     for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
         const qint32 m = g[i];
         if (m <= 0)
             continue;
-        run(s, QStringLiteral("Delete From AltG%1 Where PartID = ?").arg(b), {m});
-        run(s, QStringLiteral("Delete From FacD%1 Where PartID = ?").arg(b), {m});
-        insertMemberPairs(s, QStringLiteral("AltG") + b, QStringLiteral("0, "), i);
+        run(s, groups.removeMember, {m});
+        run(s, removeLinks, {m});
+        insertMemberPairs(s, groups, i);
         for (qint32 k = 0; k < s.lngFacCount; ++k) {
             const qint32 f = s.arrFacIDs[k];
             if (f > 0)
-                run(s, QStringLiteral("Insert Into FacD%1 Values( 0, ?, ? )").arg(b), {m, f});
+                run(s, addLink, {m, f});
         }
     }
     return 0;
@@ -308,13 +324,14 @@ qint16 SaveAltGroupP66P68(RunState& s, qint32 partId, qint32 r1, qint32 r2, qint
     // Repeats are zeroed here too, so no part is paired with itself and no pair is written twice.
     loadAltGroup(s, partId, r1, r2, r3, r4, r5);
 
+    const GroupTable groups(QStringLiteral("Pta_AltG_") + c, QString());
     const std::vector<qint32>& g = s.arrAltGroup;
     for (qint32 i = 0; i < s.lngAltGroupCount; ++i) {
         const qint32 m = g[i];
         if (m <= 0)
             continue;
-        run(s, QStringLiteral("Delete From Pta_AltG_%1 Where PartID = ?").arg(c), {m});
-        insertMemberPairs(s, QStringLiteral("Pta_AltG_") + c, QString(), i);
+        run(s, groups.removeMember, {m});
+        insertMemberPairs(s, groups, i);
     }
     return 0;
 }

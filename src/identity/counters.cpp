@@ -14,11 +14,6 @@ using identity_detail::closeQuietly;
 
 namespace {
 
-QString counterSelect()
-{
-    return QStringLiteral("Select NameID, LastID From LastID Where NameID = ?");
-}
-
 // The stored value plus one; a value at the top of the range cannot grow.
 qint32 nextAfter(const db::Field& lastId)
 {
@@ -34,7 +29,7 @@ template <class Step>
 qint32 withCounter(RunState& s, const QString& name, const Step& step)
 {
     try {
-        s.strSQL = counterSelect();
+        s.strSQL = QStringLiteral("Select NameID, LastID From LastID Where NameID = ?");
         s.rsFind.open(s.strSQL, s.shop(), {name});
         return step();
     } catch (const std::exception&) {

@@ -30,7 +30,7 @@ void showItem(RunState& s, const QString& text)
 // every turn: that is an error.
 void takeOut(RunState& s, const QString& work, qint32 p)
 {
-    if (DeleteRows(s, QStringLiteral(" From %1 Where PartID = %2").arg(work, num(p))) == 0)
+    if (DeleteRows(s, QStringLiteral(" From %1 Where PartID = ?").arg(work), {p}) == 0)
         throw Error(QStringLiteral("PartID %1 was taken from %2, but its delete removed no row; "
                                    "the stored value does not match it")
                         .arg(num(p), work));
@@ -60,7 +60,6 @@ void reorganise(RunState& s, const RegroupTables& t)
         s.shop().beginTrans();
         showItem(s, num(p));
 
-        s.lngRegroupCount = CountAltMembersByVersion(s, s.lngBrandID, p) + 1;
         s.arrRegroup.assign(1, p);
         if (OpenAltMembersByVersion(s, s.lngBrandID, p) == 1) {
             s.lngRegroupCount = takeColumn(s.rsFind, QStringLiteral("PartID"), s.arrRegroup);
@@ -76,7 +75,7 @@ void reorganise(RunState& s, const RegroupTables& t)
         for (qint32 i = 1; i < s.lngRegroupCount; ++i) {
             const qint32 v = s.arrRegroup[i];
             if (v > 0)
-                run(s, QStringLiteral("Delete From %1 Where PartID = %2").arg(t.work, num(v)));
+                run(s, QStringLiteral("Delete From %1 Where PartID = ?").arg(t.work), {v});
         }
         s.shop().commitTrans();
     }

@@ -84,16 +84,17 @@ ListRow readListRow(const RunState& s, const db::Recordset& rs, ListColumns whic
         r.partNew = text(rs, QStringLiteral("PartNew"));
     if (which == ListColumns::Whole)
         r.fPartNew = text(rs, QStringLiteral("FPartNew"));
+    const NumberedColumns& columns = numberedColumns();
     if (which != ListColumns::AllPass) {
         for (int i = 0; i < 5; ++i) {
-            r.altKind[i] = text(rs, numberedColumns().aKind[i]);
-            r.altNo[i] = text(rs, numberedColumns().altNo[i]);
+            r.altKind[i] = text(rs, columns.aKind[i]);
+            r.altNo[i] = text(rs, columns.altNo[i]);
         }
     }
     r.eName = text(rs, QStringLiteral("EName"));
     r.tName = text(rs, QStringLiteral("TName"));
     for (int i = 0; i < 12; ++i)
-        r.models[i] = text(rs, numberedColumns().model[i]);
+        r.models[i] = text(rs, columns.model[i]);
     r.description = text(rs, QStringLiteral("Description"));
     r.import = text(rs, QStringLiteral("Import"));
     r.price = rs.field(QStringLiteral("Price")).asCurrency();

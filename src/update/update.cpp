@@ -491,12 +491,8 @@ private:
             values << boundText(m);
         values << boundText(v_.description) << boundText(v_.import) << amount(v_.price) << boundText(v_.disPrice)
                << amount(v_.sale) << boundText(v_.disSale);
-        QStringList marks;
-        for (qsizetype i = 0; i < values.size(); ++i)
-            marks << QStringLiteral("?");
-        const qint64 added = exec(QStringLiteral("Insert Into PriceList Values( ") + marks.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" )"),
-                                  values);
+        const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        const qint64 added = exec(QStringLiteral("Insert Into PriceList Values( ") + marks + QStringLiteral(" )"), values);
         // A count the driver does not know leaves the judgement to the read-back.
         if (added != 1 && added != db::kRowCountUnknown)
             throw Error(QStringLiteral("Part %1 of BrandID %2 was not staged in PriceList").arg(partNo_, b_));

@@ -121,8 +121,9 @@ TEST(DefaultUpdate, RefreshesEveryStoredRowOfTheKindAndNumber)
             EXPECT_FALSE(db.s.rsFind.isOpen());
             EXPECT_FALSE(db.s.rsCheck.isOpen());
             EXPECT_EQ(parts(db), (Rows{c.row11, pricedOnly(12), untouched(13), untouched(14), untouched(15)}));
-            if (keepsPriceTexts(db))
+            if (keepsPriceTexts(db)) {
                 EXPECT_EQ(priceTexts(db), newPriceTexts);
+            }
             EXPECT_EQ(db.rows(QStringLiteral("SELECT AltID, APrice FROM Alt7 ORDER BY AltID")),
                       (Rows{{11, 120.5}, {12, 120.5}, {13, 10}, {14, 10}, {15, 10}}));
             EXPECT_EQ(db.value(QStringLiteral("SELECT count(*) FROM PriceList")).toInt(), 0);
