@@ -505,6 +505,57 @@ bool bindFromRunText(sqlite3_stmt* st, const std::string& prepared, const std::s
     return j == run.size();
 }
 
+// Reads a trace record by record: a finished statement's index and rows, or a
+// started statement's file tag, index and, when asked for, its two texts.
+class TraceReader {
+public:
+    explicit TraceReader(const QString& path) : in_(std::fopen(QFile::encodeName(path).constData(), "rb")) {}
+    ~TraceReader()
+    {
+        if (in_)
+            std::fclose(in_);
+    }
+    TraceReader(const TraceReader&) = delete;
+    TraceReader& operator=(const TraceReader&) = delete;
+
+    char tag = 0;
+    long long index = 0;
+    long long rows = 0;         // of a 'C' record
+    std::string prepared, run;  // of a started statement, when read with its texts
+
+    // The next record; false at the end of the trace or where it breaks off.
+    bool next(bool withTexts)
+    {
+        long long a = 0, b = 0;
+        if (!in_ || std::fscanf(in_, "%c %lld %lld", &tag, &index, &a) != 3)
+            return false;
+        if (tag == 'C') {
+            rows = a;
+            std::fgetc(in_);
+            return true;
+        }
+        if (std::fscanf(in_, " %lld", &b) != 1)
+            return false;
+        std::fgetc(in_);
+        if (!withTexts)
+            return std::fseek(in_, long(a + b) + 2, SEEK_CUR) == 0;
+        return readLine(prepared, a) && readLine(run, b);
+    }
+
+private:
+    // `size` bytes and the newline after them.
+    bool readLine(std::string& text, long long size)
+    {
+        text.assign(size_t(size), '\0');
+        if (std::fread(text.data(), 1, text.size(), in_) != text.size())
+            return false;
+        std::fgetc(in_);
+        return true;
+    }
+
+    FILE* in_;
+};
+
 struct Replay {
     double seconds = 0;
     long long statements = 0;
@@ -518,27 +569,13 @@ struct Replay {
 // statements' own time is counted.
 Replay replay(const QString& traceFile, const QString& shop, const QString& priceList, bool preparedOnce)
 {
-    const QByteArray name = QFile::encodeName(traceFile);
     std::vector<long long> rowsTaken;
-    {
-        FILE* in = std::fopen(name.constData(), "rb");
-        char tag;
-        long long index, a, b;
-        int got;
-        while ((got = std::fscanf(in, "%c %lld %lld", &tag, &index, &a)) == 3) {
-            if (tag == 'C') {
-                std::fgetc(in);
-                if (index >= qint64(rowsTaken.size()))
-                    rowsTaken.resize(index + 1, 0);
-                rowsTaken[index] = a;
-            } else {
-                if (std::fscanf(in, " %lld", &b) != 1)
-                    break;
-                std::fgetc(in);
-                std::fseek(in, long(a + b) + 2, SEEK_CUR);
-            }
-        }
-        std::fclose(in);
+    for (TraceReader in(traceFile); in.next(false);) {
+        if (in.tag != 'C')
+            continue;
+        if (in.index >= qint64(rowsTaken.size()))
+            rowsTaken.resize(in.index + 1, 0);
+        rowsTaken[in.index] = in.rows;
     }
     sqlite3* s = openFile(shop);
     sqlite3* p = openFile(priceList);
@@ -548,26 +585,13 @@ Replay replay(const QString& traceFile, const QString& shop, const QString& pric
     static const std::regex literal("'(?:[^']|'')*'|\\b[0-9]+(?:\\.[0-9]+)?\\b");
     std::map<std::pair<char, std::string>, sqlite3_stmt*> cache;
     Replay r;
-    FILE* in = std::fopen(name.constData(), "rb");
-    char tag;
-    long long index, a, b;
-    std::string prepared, sql;
-    while (std::fscanf(in, "%c %lld %lld", &tag, &index, &a) == 3) {
-        if (tag == 'C') {
-            std::fgetc(in);
+    for (TraceReader in(traceFile); in.next(true);) {
+        if (in.tag == 'C')
             continue;
-        }
-        if (std::fscanf(in, " %lld", &b) != 1)
-            break;
-        std::fgetc(in);
-        prepared.assign(size_t(a), '\0');
-        sql.assign(size_t(b), '\0');
-        if (std::fread(prepared.data(), 1, prepared.size(), in) != prepared.size())
-            break;
-        std::fgetc(in);
-        if (std::fread(sql.data(), 1, sql.size(), in) != sql.size())
-            break;
-        std::fgetc(in);
+        const char tag = in.tag;
+        const long long index = in.index;
+        const std::string& prepared = in.prepared;
+        const std::string& sql = in.run;
         ++r.statements;
         const long long rows = index < qint64(rowsTaken.size()) ? rowsTaken[index] : 0;
         sqlite3* db = tag == 'S' ? s : p;
@@ -606,7 +630,6 @@ Replay replay(const QString& traceFile, const QString& shop, const QString& pric
             ++k.second;
         }
     }
-    std::fclose(in);
     for (auto& [key, st] : cache)
         sqlite3_finalize(st);
     if (profile) {

@@ -8,6 +8,7 @@
 #include "run_fixture.h"
 #include "shop_layouts.h"
 #include "test_text.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -183,9 +184,7 @@ struct Window {
     template <typename W>
     W* control(const char* name)
     {
-        W* c = w.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return morvane::test::control<W>(w, name);
     }
     void type(const char* box, const QString& text) { control<QLineEdit>(box)->setText(text); }
     // Types the two paths (or the SQL boxes) as a user would.

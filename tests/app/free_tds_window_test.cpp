@@ -2,6 +2,7 @@
 // the SQL option reaches the server named in its box through FreeTDS.
 
 #include "app/frm_morvane.h"
+#include "app_environment.h"
 #include "core/messages.h"
 #include "free_tds.h"
 #include "window_controls.h"
@@ -21,23 +22,8 @@ using namespace morvane::test;
 
 namespace {
 
-class FreeTdsAppEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        registerOnlyFreeTds();
-        static int argc = 1;
-        static char* argv[] = {const_cast<char*>("app_free_tds_tests"), nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new FreeTdsAppEnvironment);
+[[maybe_unused]] testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(
+    new AppEnvironment<QApplication>("app_free_tds_tests", registerOnlyFreeTds));
 
 const QString kPassword = QStringLiteral("Zq-71;secret");
 

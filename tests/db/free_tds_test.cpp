@@ -34,24 +34,20 @@ TEST(FreeTdsFallback, FreeTdsIsFoundByItsNameElseByItsLibrary)
     EXPECT_FALSE(db::isOdbcDriverInstalled(QStringLiteral("SQL Server")));
     EXPECT_EQ(db::freeTdsDriverName(), QStringLiteral("FreeTDS"));
 
-    QFile ini(QDir(qEnvironmentVariable("ODBCSYSINI")).filePath(QStringLiteral("odbcinst.ini")));
+    const QString folder = qEnvironmentVariable("ODBCSYSINI");
+    QFile ini(QDir(folder).filePath(QStringLiteral("odbcinst.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray registered = ini.readAll();
     ini.close();
-    const auto registerDrivers = [&](const QByteArray& text) {
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(text);
-        ini.close();
-    };
     QByteArray renamed = registered;
     renamed.replace("[FreeTDS]", "[TDS 1.3]");
-    registerDrivers("[SQLite3]\nDriver=libsqlite3odbc.so\n" + renamed);
+    useOdbcConfiguration(folder, "[SQLite3]\nDriver=libsqlite3odbc.so\n" + renamed);
     EXPECT_EQ(db::freeTdsDriverName(), QStringLiteral("TDS 1.3"));
-    registerDrivers("[SQLite3]\nDriver=libsqlite3odbc.so\n");
+    useOdbcConfiguration(folder, "[SQLite3]\nDriver=libsqlite3odbc.so\n");
     EXPECT_EQ(db::freeTdsDriverName(), QString());
     EXPECT_THROW(db::sqlServerFallbackConnectionString(db::ConnectionString::parse(shopString(QStringLiteral("h")))),
                  db::DbError);
-    registerDrivers(registered);
+    useOdbcConfiguration(folder, registered);
 }
 
 TEST(FreeTdsFallback, AnUnreachableServerFailsThroughFreeTdsWithinTheConnectionTimeout)

@@ -2,6 +2,7 @@
 // One application object for the whole test run, and the ODBC driver list in
 // place before the driver manager is first used. A test program registers it with
 //   MORVANE_TEST_APPLICATION(QApplication, "app_tests");
+// A program that registers other drivers passes its own registration instead.
 
 #include "test_support.h"
 
@@ -12,10 +13,14 @@ namespace morvane::test {
 template <class App>
 class AppEnvironment : public testing::Environment {
 public:
-    explicit AppEnvironment(const char* name) : name_(name) {}
+    using RegisterDrivers = void (*)();
+    explicit AppEnvironment(const char* name, RegisterDrivers registerDrivers = registerSqlServerOdbcDriver)
+        : name_(name), registerDrivers_(registerDrivers)
+    {
+    }
     void SetUp() override
     {
-        registerSqlServerOdbcDriver();
+        registerDrivers_();
         static int argc = 1;
         static char* argv[] = {const_cast<char*>(name_), nullptr};
         app_ = new App(argc, argv);
@@ -28,6 +33,7 @@ public:
 
 private:
     const char* name_;
+    RegisterDrivers registerDrivers_;
     App* app_ = nullptr;
 };
 
